@@ -1,0 +1,43 @@
+# make run      installs what is missing, builds and starts the program
+# make test     installs what is missing, builds and runs every test
+# make test SANITIZE=1   the same suite under AddressSanitizer and UBSan (build-asan/)
+# make bench    builds and runs the benchmarks against peer libraries
+# make fuzz     runs the fuzz targets for longer
+JOBS ?= $(shell nproc)
+GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+ifeq ($(SANITIZE),1)
+BUILD ?= build-asan
+CMAKE_FLAGS += -DKEPLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD ?= build
+endif
+
+.PHONY: deps build test run bench fuzz clean format
+
+deps:
+	@bash scripts/install-deps.sh test
+
+build: deps
+	cmake -S . -B $(BUILD) $(GEN) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	bash scripts/run-tests.sh $(BUILD)
+
+run: build
+	$(BUILD)/src/ui/keplo
+
+bench:
+	@bash scripts/install-deps.sh bench
+	cmake -S . -B build-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DKEPLO_BUILD_BENCH=ON -DKEPLO_BUILD_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	bash scripts/run-bench.sh build-bench
+
+fuzz: deps
+	FUZZ_SECONDS=$${FUZZ_SECONDS:-600} bash scripts/run-fuzz.sh
+
+format:
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

@@ -1,0 +1,22 @@
+#pragma once
+// Overwriting secrets in a way the optimiser cannot drop.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace keplo {
+
+void SecureWipe(void* Data, std::size_t Size);
+// Fills the bytes with Value through a volatile pointer (for the library's wiping patterns).
+void SecureFill(void* Data, std::size_t Size, unsigned char Value);
+
+inline void SecureWipe(std::string& Text) {
+    SecureWipe(Text.data(), Text.size());
+    Text.clear();
+}
+inline void SecureWipe(std::vector<unsigned char>& Bytes) {
+    SecureWipe(Bytes.data(), Bytes.size());
+    Bytes.clear();
+}
+
+} // namespace keplo
