@@ -9,6 +9,8 @@ void SecureFill(void* Data, std::size_t Size, unsigned char Value) {
     asm volatile("" : : "r"(Data) : "memory");
 }
 
-void SecureWipe(void* Data, std::size_t Size) { SecureFill(Data, Size, 0); }
+void SecureWipe(void* Data, std::size_t Size) {
+    SecureFill(Data, Size, 0);
+}
 
 } // namespace keplo
