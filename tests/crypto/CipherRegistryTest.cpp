@@ -165,7 +165,11 @@ TEST_P(EveryCipher, BlockRoutinesAreInverses) {
 }
 
 TEST_P(EveryCipher, KnownAnswerIsItsCodingOfTestBlock) {
-    if (!GetParam()->KnownAnswerBlock) GTEST_SKIP() << "a test-only class keeps no known answer";
+    if (!GetParam()->KnownAnswerBlock) {
+        // Only the test-only classes keep none.
+        EXPECT_EQ(Expected(GetParam()->ClassName), nullptr);
+        return;
+    }
     const std::string_view Name = GetParam()->ClassName;
     auto Cipher = New();
     Cipher->Init(Name.data(), static_cast<int32_t>(Name.size()), nullptr);
