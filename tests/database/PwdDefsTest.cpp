@@ -371,8 +371,10 @@ TEST(PwdStream, ImpossibleValuesAreDamage) {
 }
 
 TEST(PwdStream, DamageIsReportedToTheUserInRussian) {
+    // Three sections cannot fit in the 40 bytes that follow: the count itself is named,
+    // before anything is read for it.
     TDF Data;
-    Data.LoadFromBytes(RefStream().Tag().Int(3).Bytes);
+    Data.LoadFromBytes(RefStream().Tag().Int(3).Bytes + std::string(40, '\0'));
     TPwd Pwd;
     try {
         Pwd.ReadStream(Data);
@@ -380,6 +382,7 @@ TEST(PwdStream, DamageIsReportedToTheUserInRussian) {
     } catch (const Exception& E) {
         EXPECT_NE(dynamic_cast<const EPwdDamaged*>(&E), nullptr);
         EXPECT_NE(E.Message().find("повреждена"), std::string::npos) << E.Message();
+        EXPECT_NE(E.Message().find("число разделов (3)"), std::string::npos) << E.Message();
     }
 }
 
