@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Vectors.h"
 #include "crypto/hashes/Sapphire.h"
 
 namespace keplo {
@@ -16,16 +17,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::string Hex(const uint8_t* Data, std::size_t Size) {
-    static const char* Digits = "0123456789abcdef";
-    std::string Text;
-    for (std::size_t I = 0; I < Size; ++I) {
-        Text += Digits[Data[I] >> 4];
-        Text += Digits[Data[I] & 15];
-    }
-    return Text;
+    return test::ToHex(Data, Size);
 }
 std::string Hex(const Bytes& Data) {
-    return Hex(Data.data(), Data.size());
+    return test::ToHex(Data.data(), Data.size());
 }
 
 Bytes Text(const std::string& S) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Vectors.h"
 #include "crypto/ciphers/SquareTables.h"
 #include "crypto/hashes/SquareHash.h"
 
@@ -20,26 +21,13 @@ using Bytes = std::vector<uint8_t>;
 using Block = std::array<uint8_t, 16>;
 
 std::string Hex(const uint8_t* Data, std::size_t Size) {
-    static const char* Digits = "0123456789abcdef";
-    std::string Text;
-    for (std::size_t I = 0; I < Size; ++I) {
-        Text += Digits[Data[I] >> 4];
-        Text += Digits[Data[I] & 15];
-    }
-    return Text;
+    return test::ToHex(Data, Size);
 }
 std::string Hex(const Bytes& Data) {
-    return Hex(Data.data(), Data.size());
+    return test::ToHex(Data.data(), Data.size());
 }
 template <std::size_t N> std::string Hex(const std::array<uint8_t, N>& Data) {
     return Hex(Data.data(), N);
-}
-
-Block FromHex(const std::string& Text) {
-    Block Out{};
-    for (std::size_t I = 0; I < 16; ++I)
-        Out[I] = uint8_t(std::stoi(Text.substr(2 * I, 2), nullptr, 16));
-    return Out;
 }
 
 Bytes Text(const std::string& S) {
@@ -220,21 +208,28 @@ Bytes ClassDigest(const Bytes& Data, const std::vector<std::size_t>& Pieces = {}
 }
 
 TEST(SquareHashTest, BlockFunctionIsThePublishedSquare) {
-    // Square reference code test (Daemen, Knudsen, Rijmen): key and block 00..0F.
-    const Block Key = FromHex("000102030405060708090a0b0c0d0e0f");
-    const char* Expected = "7c3491d94994e70f0ec2e7a5ccb5a14f";
-    EXPECT_EQ(Hex(PlainEncrypt(Key.data(), Key.data())), Expected);
+    // The hash's block function is the Square cipher: its published vectors apply to the plain
+    // cipher here and to the shared routines that the hash compresses with.
+    const auto Vectors = test::PublishedVectors("TCipher_Square");
+    ASSERT_FALSE(Vectors.empty());
+    for (const auto& V : Vectors) {
+        const auto KeyAt = V.Input.find("key="), BlockAt = V.Input.find("block=");
+        const std::string Key = test::FromHex(V.Input.substr(KeyAt + 4, BlockAt - KeyAt - 5));
+        const std::string Plain = test::FromHex(V.Input.substr(BlockAt + 6));
+        ASSERT_EQ(Key.size(), 16u);
+        ASSERT_EQ(Plain.size(), 16u);
+        const Block Cipher = PlainEncrypt(reinterpret_cast<const uint8_t*>(Key.data()),
+                                          reinterpret_cast<const uint8_t*>(Plain.data()));
+        EXPECT_EQ(Hex(Cipher), test::ToHex(V.Expected)) << V.Source;
 
-    // The shared routines the hash compresses with, on the same vector.
-    uint32_t Words[4];
-    std::memcpy(Words, Key.data(), 16);
-    square::TRoundKeys Keys;
-    square::ExpandKey(Words, Keys, nullptr);
-    uint32_t Out[4];
-    square::Encrypt(Keys, Words, Out);
-    Block OutBytes;
-    std::memcpy(OutBytes.data(), Out, 16);
-    EXPECT_EQ(Hex(OutBytes), Expected);
+        uint32_t KeyWords[4], In[4], Out[4];
+        std::memcpy(KeyWords, Key.data(), 16);
+        std::memcpy(In, Plain.data(), 16);
+        square::TRoundKeys Keys;
+        square::ExpandKey(KeyWords, Keys, nullptr);
+        square::Encrypt(Keys, In, Out);
+        EXPECT_EQ(Hex(reinterpret_cast<const uint8_t*>(Out), 16), test::ToHex(V.Expected));
+    }
 }
 
 TEST(SquareHashTest, Digests) {
