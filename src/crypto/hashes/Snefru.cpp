@@ -72,18 +72,19 @@ THash_Snefru::~THash_Snefru() {
 void THash_Snefru::Reset() {
     std::memset(Work, 0, sizeof(Work));
     std::memset(Buffer, 0, sizeof(Buffer));
-    SecurityLevel = 8;
     ByteCount = 0;
     ApplyChainedProtection(true);
 }
 
 void THash_Snefru::CompressBlock(const uint8_t* Block) {
+    // The block's words are read least significant byte first (the published Snefru reads
+    // them most significant byte first); this library's digests and coded data depend on it.
     uint32_t W0 = Work[0], W1 = Work[1], W2 = Work[2], W3 = Work[3], W4 = Work[4], W5 = Work[5],
              W6 = Work[6], W7 = Work[7];
     uint32_t W8 = LoadLE32(Block), W9 = LoadLE32(Block + 4), W10 = LoadLE32(Block + 8),
              W11 = LoadLE32(Block + 12), W12 = LoadLE32(Block + 16), W13 = LoadLE32(Block + 20),
              W14 = LoadLE32(Block + 24), W15 = LoadLE32(Block + 28);
-    for (int Pass = 0; Pass < 8; ++Pass) {
+    for (int Pass = 0; Pass < kPasses; ++Pass) {
         const uint32_t* S0 = snefru::SBox[2 * Pass];
         const uint32_t* S1 = snefru::SBox[2 * Pass + 1];
         SNEFRU_ROUND(16)

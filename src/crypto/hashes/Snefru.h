@@ -19,12 +19,12 @@ public:
     uint8_t* DigestBytes() override { return reinterpret_cast<uint8_t*>(Work); }
 
     static constexpr int kBlockSize = 32;
+    static constexpr int kPasses = 8; // the security level; fixed
 
 protected:
     // Absorbs one 32-byte block (possibly the caller's unaligned data) into Work.
     void CompressBlock(const uint8_t* Block);
 
-    int32_t SecurityLevel = 0; // passes; always 8
     // Bytes absorbed since Reset; 64 bits wide so that long inputs keep the right length.
     uint64_t ByteCount = 0;
     // Words 0 to 7 carry the chaining value and the digest, words 8 to 15 the block.

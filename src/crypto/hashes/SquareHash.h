@@ -1,6 +1,7 @@
 #pragma once
-// A 16-byte hash whose block function is the Square block cipher keyed with the running
-// digest, on MD4's starting words and MD4-style padding.
+// This library's own 16-byte hash: the block function is the Square block cipher keyed with
+// the running digest, with four bytes of feedback XORed into the result; MD4's starting words
+// and MD4-style padding with a 64-bit length.
 #include "crypto/Hash.h"
 
 namespace keplo {
