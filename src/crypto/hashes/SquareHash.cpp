@@ -55,7 +55,7 @@ void THash_Square::CompressBlock(const uint8_t* Block, const uint8_t* Feedback) 
 // bytes of the block that completes what a Finish left started. Were the buffer read at each
 // compression, a block completed in the buffer would see its own first bytes, and a block
 // compressed directly from the input the stale start of the last buffered one, so the digest
-// would change with the split of the message (and with the drivers' 4,096-byte chunks).
+// would change with the split of the message.
 // BlockFeedback holds those four bytes for the whole run instead: digests of a message fed in
 // one call stay as they are, and every split gives the same digest.
 void THash_Square::Update(const void* Data, int32_t Size) {
