@@ -1,5 +1,6 @@
 #include "platform/RegIniFile.h"
 
+#include <QDir>
 #include <QMetaType>
 #include <QSettings>
 #include <QStandardPaths>
@@ -39,8 +40,10 @@ std::optional<int> ParseSettingsInteger(const QString& Text) {
 }
 
 QString TRegIniFile::DefaultFileName() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/MOX/Keplo.ini";
+    QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Never the root of the file system, whatever the environment lacks.
+    if (Folder.isEmpty()) Folder = QDir::homePath() + "/.config";
+    return Folder + "/MOX/Keplo.ini";
 }
 
 TRegIniFile::TRegIniFile() : TRegIniFile(DefaultFileName()) {}

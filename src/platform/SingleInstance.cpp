@@ -105,6 +105,11 @@ TSingleInstance::TSingleInstance(const QString& RuntimeDir, QObject* Parent)
     : QObject(Parent), Dir(RuntimeDir) {}
 
 TSingleInstance::~TSingleInstance() {
+    // Conversations still open end here, before anything they would report to is gone.
+    for (QLocalSocket* Socket : findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+        Socket->disconnect(this);
+        delete Socket;
+    }
     if (Server) Server->close(); // removes the socket file
     Server.reset();
     if (LockFd >= 0) ::close(LockFd); // and the kernel frees the lock

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,12 +20,15 @@ mode_t ModeOf(const QString& Path) {
     return St.st_mode & 07777;
 }
 
-// Sets an environment variable for one test.
+// Sets (or, given nothing, removes) an environment variable for one test.
 class TEnv {
 public:
-    TEnv(const char* Name, const QByteArray& Value)
+    TEnv(const char* Name, const std::optional<QByteArray>& Value)
         : Name(Name), Had(qEnvironmentVariableIsSet(Name)), Old(qgetenv(Name)) {
-        qputenv(Name, Value);
+        if (Value)
+            qputenv(Name, *Value);
+        else
+            qunsetenv(Name);
     }
     ~TEnv() {
         if (Had)
@@ -90,10 +95,10 @@ TEST(PrivateDir, TheRuntimeFolderIsTheSessionsWhenItIsPrivate) {
         EXPECT_EQ(ModeOf(Session.path()), 0755u) << "nor changed: it is not ours to change";
     }
     {
-        TEnv Runtime("XDG_RUNTIME_DIR", "relative");
+        TEnv Runtime("XDG_RUNTIME_DIR", QByteArray("relative"));
         EXPECT_EQ(PrivateRuntimeDir(), Own);
     }
-    qunsetenv("XDG_RUNTIME_DIR");
+    TEnv NoRuntime("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(PrivateRuntimeDir(), Own);
     EXPECT_EQ(ModeOf(Own), 0700u);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
@@ -11,7 +13,11 @@ int main(int argc, char** argv) {
     if (!Home.isValid()) return 1;
     for (const char* Name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         qputenv(Name, (Home.path() + '/' + Name).toLocal8Bit());
-    qunsetenv("XDG_RUNTIME_DIR");
+    const QString Runtime = Home.path() + "/XDG_RUNTIME_DIR";
+    if (!QDir().mkdir(Runtime) ||
+        !QFile::setPermissions(Runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", Runtime.toLocal8Bit());
     qputenv("TMPDIR", Home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
