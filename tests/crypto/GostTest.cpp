@@ -1,5 +1,7 @@
 #include "crypto/ciphers/GostCore.h"
+#include "crypto/ciphers/Gost.h"
 
+#include <array>
 #include <cstring>
 #include <random>
 
@@ -32,4 +34,55 @@ TEST(GostTables, PublishedWorkedExample) {
     gost::Decrypt(K, D1, D2);
     EXPECT_EQ(D1, 0u);
     EXPECT_EQ(D2, 0u);
+}
+
+// The class over the published vector: the key bytes hold K0..K7 and the block N1, N2, each
+// least significant byte first.
+TEST(Gost, PublishedVectorThroughTheClass) {
+    const uint8_t Key[32] = {0x54, 0x6d, 0x20, 0x33, 0x68, 0x65, 0x6c, 0x32, 0x69, 0x73, 0x65,
+                             0x20, 0x73, 0x73, 0x6e, 0x62, 0x20, 0x61, 0x67, 0x79, 0x69, 0x67,
+                             0x74, 0x74, 0x73, 0x65, 0x68, 0x65, 0x20, 0x2c, 0x3d, 0x73};
+    const uint8_t Cipher[8] = {0x1b, 0x0b, 0xbc, 0x32, 0xce, 0xbc, 0xab, 0x42};
+    TCipher_Gost Gost;
+    Gost.Init(Key, 32, nullptr);
+    uint8_t Block[8] = {};
+    Gost.EncodeBlock(Block);
+    EXPECT_EQ(0, std::memcmp(Block, Cipher, 8));
+    Gost.DecodeBlock(Block);
+    EXPECT_EQ(0, std::memcmp(Block, std::array<uint8_t, 8>{}.data(), 8));
+}
+
+TEST(Gost, KeyIsPaddedCutAndReplaced) {
+    uint8_t Key[40];
+    for (int I = 0; I < 40; ++I) Key[I] = uint8_t(0xA0 + I);
+    TCipher_Gost Gost;
+    Gost.Init(Key, 12, nullptr); // K0..K2 from the key, K3..K7 zero
+    const uint32_t* K = Gost.KeyScheduleAs<uint32_t>();
+    EXPECT_EQ(K[0], 0xA3A2A1A0u);
+    EXPECT_EQ(K[2], 0xABAAA9A8u);
+    for (int I = 3; I < 8; ++I) EXPECT_EQ(K[I], 0u) << I;
+
+    Gost.Init(Key, 40, nullptr); // cut to 32 bytes
+    EXPECT_EQ(0, std::memcmp(Gost.KeySchedule(), Key, 32));
+
+    // A later, shorter key replaces the whole schedule.
+    Gost.Init(Key + 1, 4, nullptr);
+    EXPECT_EQ(K[0], 0xA4A3A2A1u);
+    for (int I = 1; I < 8; ++I) EXPECT_EQ(K[I], 0u) << I;
+}
+
+TEST(Gost, DecodeBlockInvertsEncodeBlock) {
+    std::mt19937 Rng(17);
+    TCipher_Gost Gost;
+    for (int N = 0; N < 50; ++N) {
+        uint8_t Key[32], Block[8], Copy[8];
+        for (auto& B : Key) B = uint8_t(Rng());
+        for (auto& B : Block) B = uint8_t(Rng());
+        std::memcpy(Copy, Block, 8);
+        Gost.Init(Key, int32_t(Rng() % 33), nullptr);
+        Gost.EncodeBlock(Block);
+        EXPECT_NE(0, std::memcmp(Block, Copy, 8));
+        Gost.DecodeBlock(Block);
+        ASSERT_EQ(0, std::memcmp(Block, Copy, 8));
+    }
 }

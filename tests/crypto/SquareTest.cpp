@@ -1,4 +1,5 @@
 #include "crypto/ciphers/SquareTables.h"
+#include "crypto/ciphers/Square.h"
 
 #include <cstring>
 #include <random>
@@ -75,4 +76,46 @@ TEST(SquareTables, PublishedVectorAndInverse) {
     square::TRoundKeys Enc2;
     square::ExpandKey(Key, Enc2, nullptr);
     EXPECT_EQ(0, std::memcmp(Enc, Enc2, sizeof Enc));
+}
+
+TEST(Square, PublishedVectorThroughTheClass) {
+    uint8_t Key[16], Block[16];
+    for (int I = 0; I < 16; ++I) Key[I] = Block[I] = uint8_t(I);
+    const uint8_t Cipher[16] = {0x7c, 0x34, 0x91, 0xd9, 0x49, 0x94, 0xe7, 0x0f,
+                                0x0e, 0xc2, 0xe7, 0xa5, 0xcc, 0xb5, 0xa1, 0x4f};
+    TCipher_Square Sq;
+    Sq.Init(Key, 16, nullptr);
+    Sq.EncodeBlock(Block);
+    EXPECT_EQ(0, std::memcmp(Block, Cipher, 16));
+    Sq.DecodeBlock(Block);
+    EXPECT_EQ(0, std::memcmp(Block, Key, 16));
+}
+
+TEST(Square, ShortKeysAreZeroPaddedAndLongOnesCut) {
+    uint8_t Key[20], Padded[16] = {};
+    for (int I = 0; I < 20; ++I) Key[I] = uint8_t(I * 11 + 3);
+    std::memcpy(Padded, Key, 14);
+    TCipher_Square A, B;
+    A.Init(Key, 14, nullptr);
+    B.Init(Padded, 16, nullptr);
+    EXPECT_EQ(0, std::memcmp(A.KeySchedule(), B.KeySchedule(), 288));
+    A.Init(Key, 20, nullptr);
+    B.Init(Key, 16, nullptr);
+    EXPECT_EQ(0, std::memcmp(A.KeySchedule(), B.KeySchedule(), 288));
+}
+
+TEST(Square, DecodeBlockInvertsEncodeBlock) {
+    std::mt19937 Rng(29);
+    TCipher_Square Sq;
+    for (int N = 0; N < 50; ++N) {
+        uint8_t Key[16], Block[16], Copy[16];
+        for (auto& B : Key) B = uint8_t(Rng());
+        for (auto& B : Block) B = uint8_t(Rng());
+        std::memcpy(Copy, Block, 16);
+        Sq.Init(Key, int32_t(Rng() % 17), nullptr);
+        Sq.EncodeBlock(Block);
+        EXPECT_NE(0, std::memcmp(Block, Copy, 16));
+        Sq.DecodeBlock(Block);
+        ASSERT_EQ(0, std::memcmp(Block, Copy, 16));
+    }
 }
