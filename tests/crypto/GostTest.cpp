@@ -1,11 +1,13 @@
-#include "crypto/ciphers/GostCore.h"
 #include "crypto/ciphers/Gost.h"
+#include "crypto/ciphers/GostCore.h"
 
 #include <array>
 #include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
+
+#include "InlineModes.h"
 
 using namespace keplo;
 
@@ -85,4 +87,8 @@ TEST(Gost, DecodeBlockInvertsEncodeBlock) {
         Gost.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 8));
     }
+}
+
+TEST(Gost, InlineModesEqualTheBaseModes) {
+    test::ExpectInlineModesEqualBase<TCipher_Gost>();
 }

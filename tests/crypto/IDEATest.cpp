@@ -1,10 +1,12 @@
-#include "crypto/ciphers/IDEACore.h"
 #include "crypto/ciphers/IDEA.h"
+#include "crypto/ciphers/IDEACore.h"
 
 #include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
+
+#include "InlineModes.h"
 
 using namespace keplo;
 
@@ -98,4 +100,8 @@ TEST(IDEA, DecodeBlockInvertsEncodeBlock) {
         Idea.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 8));
     }
+}
+
+TEST(IDEA, InlineModesEqualTheBaseModes) {
+    test::ExpectInlineModesEqualBase<TCipher_IDEA>();
 }

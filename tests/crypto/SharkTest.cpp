@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "InlineModes.h"
+
 using namespace keplo;
 
 namespace {
@@ -120,9 +122,7 @@ struct PlainShark {
         for (int I = 0; I < 8; ++I) B[7 - I] = V[I];
     }
     void Encode(uint8_t* B) const { ToBlock(Run(Enc, FromBlock(B), shark::G, square::S), B); }
-    void Decode(uint8_t* B) const {
-        ToBlock(Run(Dec, FromBlock(B), shark::GInv, square::SInv), B);
-    }
+    void Decode(uint8_t* B) const { ToBlock(Run(Dec, FromBlock(B), shark::GInv, square::SInv), B); }
 
     // The known-answer recipe: vector E(8 x FF), then cmCTS over TestBlock.
     std::array<uint8_t, 32> KnownAnswer() const {
@@ -210,4 +210,8 @@ TEST(Shark, ShortKeysAreZeroPaddedAndLongOnesCut) {
     Cut.Init(Key, 16, nullptr);
     EXPECT_EQ(0, std::memcmp(Short.KeySchedule(), Full.KeySchedule(), 112));
     EXPECT_EQ(0, std::memcmp(Long.KeySchedule(), Cut.KeySchedule(), 112));
+}
+
+TEST(Shark, InlineModesEqualTheBaseModes) {
+    test::ExpectInlineModesEqualBase<TCipher_Shark>();
 }

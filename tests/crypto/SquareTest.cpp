@@ -1,10 +1,12 @@
-#include "crypto/ciphers/SquareTables.h"
 #include "crypto/ciphers/Square.h"
+#include "crypto/ciphers/SquareTables.h"
 
 #include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
+
+#include "InlineModes.h"
 
 using namespace keplo;
 
@@ -118,4 +120,8 @@ TEST(Square, DecodeBlockInvertsEncodeBlock) {
         Sq.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 16));
     }
+}
+
+TEST(Square, InlineModesEqualTheBaseModes) {
+    test::ExpectInlineModesEqualBase<TCipher_Square>();
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes64.h"
+#include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/IDEACore.h"
 
 namespace keplo {
@@ -37,6 +39,54 @@ void TCipher_IDEA::EncodeBlock(uint8_t* Block) {
 
 void TCipher_IDEA::DecodeBlock(uint8_t* Block) {
     idea::Code(KeyScheduleAs<uint16_t>() + idea::kSubkeys, Block);
+}
+
+namespace {
+// A block loaded with LoadLE64 holds X1 in its low bytes, most significant byte first.
+inline uint64_t Code64(const uint16_t* Z, uint64_t X) {
+    return __builtin_bswap64(idea::Code(Z, __builtin_bswap64(X)));
+}
+} // namespace
+
+// Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
+// and cmCBC decoding) eight of them are coded at once; the rest goes block by block.
+void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    const uint16_t* EncKeys = KeyScheduleAs<uint16_t>();
+    const uint16_t* DecKeys = EncKeys + idea::kSubkeys;
+#if defined(__SSE2__)
+    constexpr int32_t Group = 8 * idea::kParallelBlocks;
+    const bool Chained = Decoding && (Mode == cmCTS || Mode == cmCBC);
+    if (Size >= Group && (Mode == cmECB || Chained)) {
+        const int32_t Groups = Size / Group;
+        if (!Chained) {
+            for (int32_t G = 0; G < Groups; ++G)
+                idea::Code8(Decoding ? DecKeys : EncKeys, Source + Group * G, Dest + Group * G);
+        } else {
+            // P = D(C) xor F; then F := C xor F (cmCTS) or F := C (cmCBC), W := C.
+            uint64_t F = LoadLE64(Feedback()), C = 0;
+            uint8_t Cipher[Group], Plain[Group];
+            for (int32_t G = 0; G < Groups; ++G) {
+                std::memcpy(Cipher, Source + Group * G, Group); // Dest may be Source
+                idea::Code8(DecKeys, Cipher, Plain);
+                for (int32_t N = 0; N < idea::kParallelBlocks; ++N) {
+                    C = LoadLE64(Cipher + 8 * N);
+                    StoreLE64(Dest + Group * G + 8 * N, LoadLE64(Plain + 8 * N) ^ F);
+                    F = Mode == cmCTS ? F ^ C : C;
+                }
+            }
+            StoreLE64(Feedback(), F);
+            StoreLE64(WorkBlock(), C);
+            SecureWipe(Plain, sizeof Plain);
+        }
+        Source += Group * Groups;
+        Dest += Group * Groups;
+        Size -= Group * Groups;
+        if (Size == 0) return;
+    }
+#endif
+    CodeData64(
+        *this, Source, Dest, Size, Decoding, [EncKeys](uint64_t X) { return Code64(EncKeys, X); },
+        [DecKeys](uint64_t X) { return Code64(DecKeys, X); });
 }
 
 } // namespace keplo

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes64.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/SharkCore.h"
 
@@ -61,6 +62,15 @@ void TCipher_Shark::EncodeBlock(uint8_t* Block) {
 
 void TCipher_Shark::DecodeBlock(uint8_t* Block) {
     StoreLE64(Block, shark::Decode(DecodingKeys(KeyScheduleAs<uint64_t>()), LoadLE64(Block)));
+}
+
+void TCipher_Shark::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    uint64_t* Schedule = KeyScheduleAs<uint64_t>();
+    const shark::TKeys& Enc = EncodingKeys(Schedule);
+    const shark::TKeys& Dec = DecodingKeys(Schedule);
+    CodeData64(
+        *this, Source, Dest, Size, Decoding, [&Enc](uint64_t X) { return shark::Encode(Enc, X); },
+        [&Dec](uint64_t X) { return shark::Decode(Dec, X); });
 }
 
 } // namespace keplo

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes128.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/SquareTables.h"
 
@@ -29,6 +30,13 @@ void Load(const uint8_t* Block, uint32_t W[4]) {
 }
 void Store(uint8_t* Block, const uint32_t W[4]) {
     for (int I = 0; I < 4; ++I) StoreLE32(Block + 4 * I, W[I]);
+}
+
+// The same over a block held as TBlock128.
+template <class Code> inline TBlock128 Code128(Code&& Run, TBlock128 X) {
+    uint32_t W[4] = {uint32_t(X.Lo), uint32_t(X.Lo >> 32), uint32_t(X.Hi), uint32_t(X.Hi >> 32)};
+    Run(W);
+    return {W[0] | uint64_t(W[1]) << 32, W[2] | uint64_t(W[3]) << 32};
 }
 } // namespace
 
@@ -60,6 +68,20 @@ void TCipher_Square::DecodeBlock(uint8_t* Block) {
     Load(Block, W);
     square::Decrypt(DecryptionKeys(KeyScheduleAs<uint32_t>()), W, W);
     Store(Block, W);
+}
+
+void TCipher_Square::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    uint32_t* Schedule = KeyScheduleAs<uint32_t>();
+    const square::TRoundKeys& Enc = EncryptionKeys(Schedule);
+    const square::TRoundKeys& Dec = DecryptionKeys(Schedule);
+    CodeData128(
+        *this, Source, Dest, Size, Decoding,
+        [&Enc](TBlock128 X) {
+            return Code128([&Enc](uint32_t* W) { square::Encrypt(Enc, W, W); }, X);
+        },
+        [&Dec](TBlock128 X) {
+            return Code128([&Dec](uint32_t* W) { square::Decrypt(Dec, W, W); }, X);
+        });
 }
 
 } // namespace keplo
