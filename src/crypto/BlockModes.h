@@ -80,6 +80,9 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 F = F ^ C;
             }
         } else {
+            // The last ciphertext block is the work block, taken before an in-place run
+            // overwrites it.
+            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
             if constexpr (HasDecrypt4) {
                 for (; n + 4 <= Blocks; n += 4) {
                     Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
@@ -96,7 +99,6 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, O.Decrypt(C) ^ F);
                 F = F ^ C;
             }
-            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
         }
         break;
     case cmCBC:
@@ -106,6 +108,7 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, F);
             }
         } else {
+            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
             if constexpr (HasDecrypt4) {
                 for (; n + 4 <= Blocks; n += 4) {
                     Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
@@ -122,7 +125,6 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, O.Decrypt(C) ^ F);
                 F = C;
             }
-            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
         }
         break;
     case cmECB:

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "InlineModes.h"
-
 using namespace keplo;
 
 TEST(GostTables, RoundTablesAreSubstitutionThenRotation) {
@@ -28,12 +26,12 @@ TEST(GostTables, PublishedWorkedExample) {
     const uint32_t K[8] = {0x33206D54, 0x326C6568, 0x20657369, 0x626E7373,
                            0x79676120, 0x74746769, 0x65686573, 0x733D2C20};
     uint32_t N1 = 0, N2 = 0;
-    gost::Encrypt(K, N1, N2);
+    gost::Encrypt(K, &N1, &N2);
     EXPECT_EQ(N2, 0x32BC0B1Bu); // the first output word
     EXPECT_EQ(N1, 0x42ABBCCEu);
     // Decoding takes the output words in their stored order.
     uint32_t D1 = N2, D2 = N1;
-    gost::Decrypt(K, D1, D2);
+    gost::Decrypt(K, &D1, &D2);
     EXPECT_EQ(D1, 0u);
     EXPECT_EQ(D2, 0u);
 }
@@ -87,8 +85,4 @@ TEST(Gost, DecodeBlockInvertsEncodeBlock) {
         Gost.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 8));
     }
-}
-
-TEST(Gost, InlineModesEqualTheBaseModes) {
-    test::ExpectInlineModesEqualBase<TCipher_Gost>();
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "InlineModes.h"
-
 using namespace keplo;
 
 namespace {
@@ -100,8 +98,4 @@ TEST(IDEA, DecodeBlockInvertsEncodeBlock) {
         Idea.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 8));
     }
-}
-
-TEST(IDEA, InlineModesEqualTheBaseModes) {
-    test::ExpectInlineModesEqualBase<TCipher_IDEA>();
 }

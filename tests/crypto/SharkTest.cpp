@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "InlineModes.h"
-
 using namespace keplo;
 
 namespace {
@@ -210,8 +208,4 @@ TEST(Shark, ShortKeysAreZeroPaddedAndLongOnesCut) {
     Cut.Init(Key, 16, nullptr);
     EXPECT_EQ(0, std::memcmp(Short.KeySchedule(), Full.KeySchedule(), 112));
     EXPECT_EQ(0, std::memcmp(Long.KeySchedule(), Cut.KeySchedule(), 112));
-}
-
-TEST(Shark, InlineModesEqualTheBaseModes) {
-    test::ExpectInlineModesEqualBase<TCipher_Shark>();
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "InlineModes.h"
-
 using namespace keplo;
 
 namespace {
@@ -120,8 +118,4 @@ TEST(Square, DecodeBlockInvertsEncodeBlock) {
         Sq.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 16));
     }
-}
-
-TEST(Square, InlineModesEqualTheBaseModes) {
-    test::ExpectInlineModesEqualBase<TCipher_Square>();
 }

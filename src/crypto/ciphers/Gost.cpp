@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "crypto/BlockModes64.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/GostCore.h"
 
@@ -14,17 +14,43 @@ constexpr uint8_t KnownAnswer[32] = {
     0x52, 0xAC, 0x68, 0x88, 0xAF, 0x35, 0x1F, 0xCD, 0xE6, 0x9D, 0x43, 0x77, 0x2C, 0x53, 0xE6, 0x85,
     0xB2, 0x35, 0x79, 0xED, 0xCB, 0xA4, 0xAA, 0x94, 0xBD, 0x4C, 0x4C, 0x9B, 0xA8, 0x79, 0xC3, 0x66,
 };
-// A block loaded with LoadLE64: N1 in the low half, N2 in the high half.
-inline uint64_t Encrypt64(const uint32_t* K, uint64_t X) {
-    uint32_t N1 = uint32_t(X), N2 = uint32_t(X >> 32);
-    gost::Encrypt(K, N1, N2);
-    return uint64_t(N2) | uint64_t(N1) << 32;
-}
-inline uint64_t Decrypt64(const uint32_t* K, uint64_t X) {
-    uint32_t N1 = uint32_t(X), N2 = uint32_t(X >> 32);
-    gost::Decrypt(K, N1, N2);
-    return uint64_t(N2) | uint64_t(N1) << 32;
-}
+
+// The block as two words W0 (bytes 0..3) and W1 (bytes 4..7), least significant byte first:
+// N1 := W0 and N2 := W1 go in, and the halves leave as W0 := N2, W1 := N1 (no swap after the
+// last round).
+struct TGostOps {
+    static constexpr int kBlockSize = 8;
+    struct Block {
+        uint32_t W0, W1;
+        friend Block operator^(Block X, Block Y) { return {X.W0 ^ Y.W0, X.W1 ^ Y.W1}; }
+    };
+    const uint32_t* K;
+
+    static Block Load(const uint8_t* Bytes) { return {LoadLE32(Bytes), LoadLE32(Bytes + 4)}; }
+    static void Store(uint8_t* Bytes, Block X) {
+        StoreLE32(Bytes, X.W0);
+        StoreLE32(Bytes + 4, X.W1);
+    }
+    template <int N, bool Decoding> void Code(Block* X) const {
+        uint32_t N1[N], N2[N];
+        for (int I = 0; I < N; ++I) N1[I] = X[I].W0, N2[I] = X[I].W1;
+        if (Decoding)
+            gost::Decrypt<N>(K, N1, N2);
+        else
+            gost::Encrypt<N>(K, N1, N2);
+        for (int I = 0; I < N; ++I) X[I] = {N2[I], N1[I]};
+    }
+    Block Encrypt(Block X) const {
+        Code<1, false>(&X);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        Code<1, true>(&X);
+        return X;
+    }
+    void Encrypt4(Block* X) const { Code<4, false>(X); }
+    void Decrypt4(Block* X) const { Code<4, true>(X); }
+};
 } // namespace
 
 const TCipherClassInfo TCipher_Gost::ClassInfo = {
@@ -38,21 +64,18 @@ void TCipher_Gost::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-// N1 is block bytes 0..3, N2 bytes 4..7, both least significant byte first; the halves leave
-// in the order N2, N1 (no swap after the last round).
 void TCipher_Gost::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, Encrypt64(KeyScheduleAs<uint32_t>(), LoadLE64(Block)));
+    const TGostOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
 }
 
 void TCipher_Gost::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, Decrypt64(KeyScheduleAs<uint32_t>(), LoadLE64(Block)));
+    const TGostOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
 }
 
 void TCipher_Gost::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    const uint32_t* K = KeyScheduleAs<uint32_t>();
-    CodeData64(
-        *this, Source, Dest, Size, Decoding, [K](uint64_t X) { return Encrypt64(K, X); },
-        [K](uint64_t X) { return Decrypt64(K, X); });
+    CodeDataInline(*this, TGostOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

@@ -37,40 +37,36 @@ inline uint32_t Round(uint32_t X) {
     return F[0][X & 0xFF] ^ F[1][(X >> 8) & 0xFF] ^ F[2][(X >> 16) & 0xFF] ^ F[3][X >> 24];
 }
 
-// Eight rounds with the key words in ascending or descending order.
-inline void Up(const uint32_t* K, uint32_t& N1, uint32_t& N2) {
-    N2 ^= Round(N1 + K[0]);
-    N1 ^= Round(N2 + K[1]);
-    N2 ^= Round(N1 + K[2]);
-    N1 ^= Round(N2 + K[3]);
-    N2 ^= Round(N1 + K[4]);
-    N1 ^= Round(N2 + K[5]);
-    N2 ^= Round(N1 + K[6]);
-    N1 ^= Round(N2 + K[7]);
+// Eight rounds with the key words ascending (K0..K7) or descending (K7..K0), over N
+// independent blocks side by side so that the processor can overlap their rounds.
+template <int N>
+[[gnu::always_inline]] inline void Up(const uint32_t* K, uint32_t* N1, uint32_t* N2) {
+    for (int R = 0; R < 8; R += 2) {
+        for (int I = 0; I < N; ++I) N2[I] ^= Round(N1[I] + K[R]);
+        for (int I = 0; I < N; ++I) N1[I] ^= Round(N2[I] + K[R + 1]);
+    }
 }
-inline void Down(const uint32_t* K, uint32_t& N1, uint32_t& N2) {
-    N2 ^= Round(N1 + K[7]);
-    N1 ^= Round(N2 + K[6]);
-    N2 ^= Round(N1 + K[5]);
-    N1 ^= Round(N2 + K[4]);
-    N2 ^= Round(N1 + K[3]);
-    N1 ^= Round(N2 + K[2]);
-    N2 ^= Round(N1 + K[1]);
-    N1 ^= Round(N2 + K[0]);
+template <int N>
+[[gnu::always_inline]] inline void Down(const uint32_t* K, uint32_t* N1, uint32_t* N2) {
+    for (int R = 7; R > 0; R -= 2) {
+        for (int I = 0; I < N; ++I) N2[I] ^= Round(N1[I] + K[R]);
+        for (int I = 0; I < N; ++I) N1[I] ^= Round(N2[I] + K[R - 1]);
+    }
 }
 
-// 32 rounds; the caller stores N2 as the first output word and N1 as the second.
-inline void Encrypt(const uint32_t K[8], uint32_t& N1, uint32_t& N2) {
-    Up(K, N1, N2);
-    Up(K, N1, N2);
-    Up(K, N1, N2);
-    Down(K, N1, N2);
+// 32 rounds over N blocks (halves N1[i], N2[i]); the caller stores N2 as the first output word
+// and N1 as the second.
+template <int N = 1> inline void Encrypt(const uint32_t K[8], uint32_t* N1, uint32_t* N2) {
+    Up<N>(K, N1, N2);
+    Up<N>(K, N1, N2);
+    Up<N>(K, N1, N2);
+    Down<N>(K, N1, N2);
 }
-inline void Decrypt(const uint32_t K[8], uint32_t& N1, uint32_t& N2) {
-    Up(K, N1, N2);
-    Down(K, N1, N2);
-    Down(K, N1, N2);
-    Down(K, N1, N2);
+template <int N = 1> inline void Decrypt(const uint32_t K[8], uint32_t* N1, uint32_t* N2) {
+    Up<N>(K, N1, N2);
+    Down<N>(K, N1, N2);
+    Down<N>(K, N1, N2);
+    Down<N>(K, N1, N2);
 }
 
 } // namespace keplo::gost

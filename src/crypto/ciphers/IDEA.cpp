@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
-#include "crypto/BlockModes64.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/IDEACore.h"
 
@@ -42,10 +42,18 @@ void TCipher_IDEA::DecodeBlock(uint8_t* Block) {
 }
 
 namespace {
-// A block loaded with LoadLE64 holds X1 in its low bytes, most significant byte first.
-inline uint64_t Code64(const uint16_t* Z, uint64_t X) {
-    return __builtin_bswap64(idea::Code(Z, __builtin_bswap64(X)));
-}
+// The block as one 64-bit number read most significant byte first (X1 in its top 16 bits).
+struct TIDEAOps {
+    static constexpr int kBlockSize = 8;
+    using Block = uint64_t;
+    const uint16_t* EncKeys;
+    const uint16_t* DecKeys;
+
+    static Block Load(const uint8_t* Bytes) { return __builtin_bswap64(LoadLE64(Bytes)); }
+    static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, __builtin_bswap64(X)); }
+    Block Encrypt(Block X) const { return idea::Code(EncKeys, X); }
+    Block Decrypt(Block X) const { return idea::Code(DecKeys, X); }
+};
 } // namespace
 
 // Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
@@ -84,9 +92,7 @@ void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, 
         if (Size == 0) return;
     }
 #endif
-    CodeData64(
-        *this, Source, Dest, Size, Decoding, [EncKeys](uint64_t X) { return Code64(EncKeys, X); },
-        [DecKeys](uint64_t X) { return Code64(DecKeys, X); });
+    CodeDataInline(*this, TIDEAOps{EncKeys, DecKeys}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

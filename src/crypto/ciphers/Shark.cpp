@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
-#include "crypto/BlockModes64.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/SharkCore.h"
 
@@ -34,6 +34,21 @@ shark::TKeys& EncodingKeys(uint64_t* Schedule) {
 shark::TKeys& DecodingKeys(uint64_t* Schedule) {
     return *reinterpret_cast<shark::TKeys*>(Schedule + shark::kRounds + 1);
 }
+
+// The block as one 64-bit word, least significant byte first.
+struct TSharkOps {
+    static constexpr int kBlockSize = 8;
+    using Block = uint64_t;
+    const shark::TKeys& Enc;
+    const shark::TKeys& Dec;
+
+    static Block Load(const uint8_t* Bytes) { return LoadLE64(Bytes); }
+    static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
+    Block Encrypt(Block X) const { return shark::Encode(Enc, X); }
+    Block Decrypt(Block X) const { return shark::Decode(Dec, X); }
+    void Encrypt4(Block* X) const { shark::Encode<4>(Enc, X); }
+    void Decrypt4(Block* X) const { shark::Decode<4>(Dec, X); }
+};
 } // namespace
 
 const TCipherClassInfo TCipher_Shark::ClassInfo = {
@@ -66,11 +81,8 @@ void TCipher_Shark::DecodeBlock(uint8_t* Block) {
 
 void TCipher_Shark::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
     uint64_t* Schedule = KeyScheduleAs<uint64_t>();
-    const shark::TKeys& Enc = EncodingKeys(Schedule);
-    const shark::TKeys& Dec = DecodingKeys(Schedule);
-    CodeData64(
-        *this, Source, Dest, Size, Decoding, [&Enc](uint64_t X) { return shark::Encode(Enc, X); },
-        [&Dec](uint64_t X) { return shark::Decode(Dec, X); });
+    CodeDataInline(*this, TSharkOps{EncodingKeys(Schedule), DecodingKeys(Schedule)}, Source, Dest,
+                   Size, Decoding);
 }
 
 } // namespace keplo

@@ -59,25 +59,40 @@ inline constexpr unsigned Byte(uint64_t X, unsigned J) { // J = 0: the most sign
     return unsigned(X >> (8 * (7 - J))) & 0xFF;
 }
 
-// Five full rounds, then key, substitution, key.
-inline uint64_t Code(const TTable& Tab, const uint8_t* Box, const TKeys& K, uint64_t X) {
-    for (int R = 0; R < kRounds - 1; ++R) {
-        X ^= K[R];
-        X = Tab[0][Byte(X, 0)] ^ Tab[1][Byte(X, 1)] ^ Tab[2][Byte(X, 2)] ^ Tab[3][Byte(X, 3)] ^
-            Tab[4][Byte(X, 4)] ^ Tab[5][Byte(X, 5)] ^ Tab[6][Byte(X, 6)] ^ Tab[7][Byte(X, 7)];
+// Five full rounds, then key, substitution, key; over N independent words side by side so
+// that the processor can overlap their rounds.
+template <int N>
+[[gnu::always_inline]] inline void Code(const TTable& Tab, const uint8_t* Box, const TKeys& K,
+                                        uint64_t* X) {
+    for (int R = 0; R < kRounds - 1; ++R)
+        for (int I = 0; I < N; ++I) {
+            const uint64_t V = X[I] ^ K[R];
+            X[I] = Tab[0][Byte(V, 0)] ^ Tab[1][Byte(V, 1)] ^ Tab[2][Byte(V, 2)] ^
+                   Tab[3][Byte(V, 3)] ^ Tab[4][Byte(V, 4)] ^ Tab[5][Byte(V, 5)] ^
+                   Tab[6][Byte(V, 6)] ^ Tab[7][Byte(V, 7)];
+        }
+    for (int I = 0; I < N; ++I) {
+        const uint64_t V = X[I] ^ K[kRounds - 1];
+        X[I] = (uint64_t(Box[Byte(V, 0)]) << 56 | uint64_t(Box[Byte(V, 1)]) << 48 |
+                uint64_t(Box[Byte(V, 2)]) << 40 | uint64_t(Box[Byte(V, 3)]) << 32 |
+                uint64_t(Box[Byte(V, 4)]) << 24 | uint64_t(Box[Byte(V, 5)]) << 16 |
+                uint64_t(Box[Byte(V, 6)]) << 8 | uint64_t(Box[Byte(V, 7)])) ^
+               K[kRounds];
     }
-    X ^= K[kRounds - 1];
-    X = uint64_t(Box[Byte(X, 0)]) << 56 | uint64_t(Box[Byte(X, 1)]) << 48 |
-        uint64_t(Box[Byte(X, 2)]) << 40 | uint64_t(Box[Byte(X, 3)]) << 32 |
-        uint64_t(Box[Byte(X, 4)]) << 24 | uint64_t(Box[Byte(X, 5)]) << 16 |
-        uint64_t(Box[Byte(X, 6)]) << 8 | uint64_t(Box[Byte(X, 7)]);
-    return X ^ K[kRounds];
+}
+template <int N = 1> inline void Encode(const TKeys& K, uint64_t* X) {
+    Code<N>(E, square::S, K, X);
+}
+template <int N = 1> inline void Decode(const TKeys& K, uint64_t* X) {
+    Code<N>(D, square::SInv, K, X);
 }
 inline uint64_t Encode(const TKeys& K, uint64_t X) {
-    return Code(E, square::S, K, X);
+    Encode<1>(K, &X);
+    return X;
 }
 inline uint64_t Decode(const TKeys& K, uint64_t X) {
-    return Code(D, square::SInv, K, X);
+    Decode<1>(K, &X);
+    return X;
 }
 
 // theta^-1: the word's bytes (the most significant first) times G^-1.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
-#include "crypto/BlockModes128.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/SquareTables.h"
 
@@ -25,19 +25,40 @@ square::TRoundKeys& DecryptionKeys(uint32_t* Schedule) {
 }
 
 // The block as four words, least significant byte first.
-void Load(const uint8_t* Block, uint32_t W[4]) {
+void LoadWords(const uint8_t* Block, uint32_t W[4]) {
     for (int I = 0; I < 4; ++I) W[I] = LoadLE32(Block + 4 * I);
 }
-void Store(uint8_t* Block, const uint32_t W[4]) {
+void StoreWords(uint8_t* Block, const uint32_t W[4]) {
     for (int I = 0; I < 4; ++I) StoreLE32(Block + 4 * I, W[I]);
 }
 
-// The same over a block held as TBlock128.
-template <class Code> inline TBlock128 Code128(Code&& Run, TBlock128 X) {
-    uint32_t W[4] = {uint32_t(X.Lo), uint32_t(X.Lo >> 32), uint32_t(X.Hi), uint32_t(X.Hi >> 32)};
-    Run(W);
-    return {W[0] | uint64_t(W[1]) << 32, W[2] | uint64_t(W[3]) << 32};
-}
+struct TSquareOps {
+    static constexpr int kBlockSize = 16;
+    struct Block {
+        uint32_t W[4];
+        friend Block operator^(Block X, const Block& Y) {
+            for (int I = 0; I < 4; ++I) X.W[I] ^= Y.W[I];
+            return X;
+        }
+    };
+    const square::TRoundKeys& Enc;
+    const square::TRoundKeys& Dec;
+
+    static Block Load(const uint8_t* Bytes) {
+        Block X;
+        LoadWords(Bytes, X.W);
+        return X;
+    }
+    static void Store(uint8_t* Bytes, const Block& X) { StoreWords(Bytes, X.W); }
+    Block Encrypt(Block X) const {
+        square::Encrypt(Enc, X.W, X.W);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        square::Decrypt(Dec, X.W, X.W);
+        return X;
+    }
+};
 } // namespace
 
 const TCipherClassInfo TCipher_Square::ClassInfo = {
@@ -48,7 +69,7 @@ void TCipher_Square::Init(const void* Key, int32_t Size, const void* Vector) {
     uint8_t Bytes[16] = {}; // a short key is zero-padded
     if (Size > 0) std::memcpy(Bytes, Key, size_t(Size));
     uint32_t Words[4];
-    Load(Bytes, Words);
+    LoadWords(Bytes, Words);
     uint32_t* Schedule = KeyScheduleAs<uint32_t>();
     square::ExpandKey(Words, EncryptionKeys(Schedule), &DecryptionKeys(Schedule));
     SecureWipe(Bytes, sizeof Bytes);
@@ -58,30 +79,22 @@ void TCipher_Square::Init(const void* Key, int32_t Size, const void* Vector) {
 
 void TCipher_Square::EncodeBlock(uint8_t* Block) {
     uint32_t W[4];
-    Load(Block, W);
+    LoadWords(Block, W);
     square::Encrypt(EncryptionKeys(KeyScheduleAs<uint32_t>()), W, W);
-    Store(Block, W);
+    StoreWords(Block, W);
 }
 
 void TCipher_Square::DecodeBlock(uint8_t* Block) {
     uint32_t W[4];
-    Load(Block, W);
+    LoadWords(Block, W);
     square::Decrypt(DecryptionKeys(KeyScheduleAs<uint32_t>()), W, W);
-    Store(Block, W);
+    StoreWords(Block, W);
 }
 
 void TCipher_Square::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
     uint32_t* Schedule = KeyScheduleAs<uint32_t>();
-    const square::TRoundKeys& Enc = EncryptionKeys(Schedule);
-    const square::TRoundKeys& Dec = DecryptionKeys(Schedule);
-    CodeData128(
-        *this, Source, Dest, Size, Decoding,
-        [&Enc](TBlock128 X) {
-            return Code128([&Enc](uint32_t* W) { square::Encrypt(Enc, W, W); }, X);
-        },
-        [&Dec](TBlock128 X) {
-            return Code128([&Dec](uint32_t* W) { square::Decrypt(Dec, W, W); }, X);
-        });
+    CodeDataInline(*this, TSquareOps{EncryptionKeys(Schedule), DecryptionKeys(Schedule)}, Source,
+                   Dest, Size, Decoding);
 }
 
 } // namespace keplo
