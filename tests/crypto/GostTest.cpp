@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockVectors.h"
+
 using namespace keplo;
 
 TEST(GostTables, RoundTablesAreSubstitutionThenRotation) {
@@ -36,20 +38,8 @@ TEST(GostTables, PublishedWorkedExample) {
     EXPECT_EQ(D2, 0u);
 }
 
-// The class over the published vector: the key bytes hold K0..K7 and the block N1, N2, each
-// least significant byte first.
-TEST(Gost, PublishedVectorThroughTheClass) {
-    const uint8_t Key[32] = {0x54, 0x6d, 0x20, 0x33, 0x68, 0x65, 0x6c, 0x32, 0x69, 0x73, 0x65,
-                             0x20, 0x73, 0x73, 0x6e, 0x62, 0x20, 0x61, 0x67, 0x79, 0x69, 0x67,
-                             0x74, 0x74, 0x73, 0x65, 0x68, 0x65, 0x20, 0x2c, 0x3d, 0x73};
-    const uint8_t Cipher[8] = {0x1b, 0x0b, 0xbc, 0x32, 0xce, 0xbc, 0xab, 0x42};
-    TCipher_Gost Gost;
-    Gost.Init(Key, 32, nullptr);
-    uint8_t Block[8] = {};
-    Gost.EncodeBlock(Block);
-    EXPECT_EQ(0, std::memcmp(Block, Cipher, 8));
-    Gost.DecodeBlock(Block);
-    EXPECT_EQ(0, std::memcmp(Block, std::array<uint8_t, 8>{}.data(), 8));
+TEST(Gost, PublishedVectorsThroughTheClass) {
+    test::ExpectPublishedBlockVectors<TCipher_Gost>();
 }
 
 TEST(Gost, KeyIsPaddedCutAndReplaced) {

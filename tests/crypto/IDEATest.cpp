@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockVectors.h"
+
 using namespace keplo;
 
 namespace {
@@ -43,18 +45,8 @@ TEST(IDEAMath, PublishedVectorBothDirections) {
     EXPECT_EQ(0, std::memcmp(Block, Plain, 8));
 }
 
-TEST(IDEA, PublishedVectorThroughTheClass) {
-    const uint8_t Key[16] = {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8};
-    const uint8_t Plain[8] = {0, 0, 0, 1, 0, 2, 0, 3};
-    const uint8_t Cipher[8] = {0x11, 0xfb, 0xed, 0x2b, 0x01, 0x98, 0x6d, 0xe5};
-    TCipher_IDEA Idea;
-    Idea.Init(Key, 16, nullptr);
-    uint8_t Block[8];
-    std::memcpy(Block, Plain, 8);
-    Idea.EncodeBlock(Block);
-    EXPECT_EQ(0, std::memcmp(Block, Cipher, 8));
-    Idea.DecodeBlock(Block);
-    EXPECT_EQ(0, std::memcmp(Block, Plain, 8));
+TEST(IDEA, PublishedVectorsThroughTheClass) {
+    test::ExpectPublishedBlockVectors<TCipher_IDEA>();
 }
 
 // An all-zero key makes every subkey 0, so every multiplication is by 65536.
@@ -63,6 +55,11 @@ TEST(IDEA, ZeroAndShortKeys) {
     TCipher_IDEA Idea;
     Idea.Init(Zero, 16, nullptr);
     for (int I = 0; I < 104; ++I) ASSERT_EQ(Idea.KeyScheduleAs<uint16_t>()[I], 0) << I;
+    // A key of no bytes builds the same schedule (the base then leaves the cipher without a
+    // key; the block routines run on the schedule regardless).
+    TCipher_IDEA Empty;
+    Empty.Init(Zero, 0, nullptr);
+    EXPECT_EQ(0, std::memcmp(Empty.KeySchedule(), Idea.KeySchedule(), 208));
     std::mt19937 Rng(19);
     for (int N = 0; N < 100; ++N) {
         uint8_t Block[8], Copy[8];

@@ -208,4 +208,9 @@ TEST(Shark, ShortKeysAreZeroPaddedAndLongOnesCut) {
     Cut.Init(Key, 16, nullptr);
     EXPECT_EQ(0, std::memcmp(Short.KeySchedule(), Full.KeySchedule(), 112));
     EXPECT_EQ(0, std::memcmp(Long.KeySchedule(), Cut.KeySchedule(), 112));
+    // A key of no bytes is the zero key.
+    const uint8_t Zero[16] = {};
+    Short.Init(Key, 0, nullptr);
+    Full.Init(Zero, 16, nullptr);
+    EXPECT_EQ(0, std::memcmp(Short.KeySchedule(), Full.KeySchedule(), 112));
 }

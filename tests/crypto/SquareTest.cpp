@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockVectors.h"
+
 using namespace keplo;
 
 namespace {
@@ -78,17 +80,8 @@ TEST(SquareTables, PublishedVectorAndInverse) {
     EXPECT_EQ(0, std::memcmp(Enc, Enc2, sizeof Enc));
 }
 
-TEST(Square, PublishedVectorThroughTheClass) {
-    uint8_t Key[16], Block[16];
-    for (int I = 0; I < 16; ++I) Key[I] = Block[I] = uint8_t(I);
-    const uint8_t Cipher[16] = {0x7c, 0x34, 0x91, 0xd9, 0x49, 0x94, 0xe7, 0x0f,
-                                0x0e, 0xc2, 0xe7, 0xa5, 0xcc, 0xb5, 0xa1, 0x4f};
-    TCipher_Square Sq;
-    Sq.Init(Key, 16, nullptr);
-    Sq.EncodeBlock(Block);
-    EXPECT_EQ(0, std::memcmp(Block, Cipher, 16));
-    Sq.DecodeBlock(Block);
-    EXPECT_EQ(0, std::memcmp(Block, Key, 16));
+TEST(Square, PublishedVectorsThroughTheClass) {
+    test::ExpectPublishedBlockVectors<TCipher_Square>();
 }
 
 TEST(Square, ShortKeysAreZeroPaddedAndLongOnesCut) {
@@ -101,6 +94,11 @@ TEST(Square, ShortKeysAreZeroPaddedAndLongOnesCut) {
     EXPECT_EQ(0, std::memcmp(A.KeySchedule(), B.KeySchedule(), 288));
     A.Init(Key, 20, nullptr);
     B.Init(Key, 16, nullptr);
+    EXPECT_EQ(0, std::memcmp(A.KeySchedule(), B.KeySchedule(), 288));
+    // A key of no bytes is the zero key.
+    const uint8_t Zero[16] = {};
+    A.Init(Key, 0, nullptr);
+    B.Init(Zero, 16, nullptr);
     EXPECT_EQ(0, std::memcmp(A.KeySchedule(), B.KeySchedule(), 288));
 }
 
