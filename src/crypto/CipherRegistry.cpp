@@ -6,6 +6,10 @@
 #include "crypto/Cipher.h"
 #include "crypto/ClassRegistry.h"
 #include "crypto/ciphers/Blowfish.h"
+#include "crypto/ciphers/Gost.h"
+#include "crypto/ciphers/IDEA.h"
+#include "crypto/ciphers/Shark.h"
+#include "crypto/ciphers/Square.h"
 
 namespace keplo {
 
@@ -63,8 +67,8 @@ void InitCipherUnit() {
     // The classes in the library's order. Each family adds its lines at its place.
     // TCipher_3Way
     RegisterCipherClass(&TCipher_Blowfish::ClassInfo, "", "");
-    // TCipher_Gost
-    // TCipher_IDEA           ""               "free for non-commercial"
+    RegisterCipherClass(&TCipher_Gost::ClassInfo, "", "");
+    RegisterCipherClass(&TCipher_IDEA::ClassInfo, "", "free for non-commercial");
     // TCipher_Q128
     // TCipher_SAFER_K40      "SAFER-K40"
     // TCipher_SAFER_SK40     "SAFER-SK40"     "Keyscheduling"
@@ -73,8 +77,8 @@ void InitCipherUnit() {
     // TCipher_SAFER_K128     "SAFER-K128"
     // TCipher_SAFER_SK128    "SAFER-SK128"    "Keyscheduling"
     // TCipher_SCOP
-    // TCipher_Shark
-    // TCipher_Square
+    RegisterCipherClass(&TCipher_Shark::ClassInfo, "", "");
+    RegisterCipherClass(&TCipher_Square::ClassInfo, "", "");
     // TCipher_TEA            "TEA"
     // TCipher_TEAN           "TEA extended"
     // TCipher_Twofish

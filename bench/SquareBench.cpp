@@ -1,0 +1,27 @@
+// Square: raw block speed, ECB over the buffer, beside Crypto++ (the only peer with Square).
+#include <cryptopp/square.h>
+
+#include "CipherPeers.h"
+#include "crypto/ciphers/Square.h"
+
+namespace {
+
+using namespace keplo::bench;
+
+constexpr uint8_t kKey[16] = {0x5f, 0x21, 0x9a, 0x03, 0xc4, 0x7e, 0x18, 0xb2,
+                              0x6d, 0xe0, 0x41, 0x97, 0x2c, 0x85, 0xfa, 0x36};
+
+KEPLO_BENCHMARK("Square_ECB_Encode/keplo", [](benchmark::State& S) {
+    KeploCipher<keplo::TCipher_Square>(S, kKey, 16, keplo::cmECB, false);
+});
+KEPLO_BENCHMARK("Square_ECB_Encode/cryptopp", [](benchmark::State& S) {
+    CryptoPPMode<CryptoPP::ECB_Mode<CryptoPP::Square>::Encryption>(S, kKey, 16);
+});
+KEPLO_BENCHMARK("Square_ECB_Decode/keplo", [](benchmark::State& S) {
+    KeploCipher<keplo::TCipher_Square>(S, kKey, 16, keplo::cmECB, true);
+});
+KEPLO_BENCHMARK("Square_ECB_Decode/cryptopp", [](benchmark::State& S) {
+    CryptoPPMode<CryptoPP::ECB_Mode<CryptoPP::Square>::Decryption>(S, kKey, 16);
+});
+
+} // namespace

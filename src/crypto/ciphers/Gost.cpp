@@ -1,0 +1,81 @@
+#include "crypto/ciphers/Gost.h"
+
+#include <cstring>
+
+#include "crypto/BlockModes.h"
+#include "crypto/ByteHelpers.h"
+#include "crypto/ciphers/GostCore.h"
+
+namespace keplo {
+
+namespace {
+// The class's cmCTS coding of TestBlock under the key "TCipher_Gost" (no vector).
+constexpr uint8_t KnownAnswer[32] = {
+    0x52, 0xAC, 0x68, 0x88, 0xAF, 0x35, 0x1F, 0xCD, 0xE6, 0x9D, 0x43, 0x77, 0x2C, 0x53, 0xE6, 0x85,
+    0xB2, 0x35, 0x79, 0xED, 0xCB, 0xA4, 0xAA, 0x94, 0xBD, 0x4C, 0x4C, 0x9B, 0xA8, 0x79, 0xC3, 0x66,
+};
+
+// The block as two words W0 (bytes 0..3) and W1 (bytes 4..7), least significant byte first:
+// N1 := W0 and N2 := W1 go in, and the halves leave as W0 := N2, W1 := N1 (no swap after the
+// last round).
+struct TGostOps {
+    static constexpr int kBlockSize = 8;
+    struct Block {
+        uint32_t W0, W1;
+        friend Block operator^(Block X, Block Y) { return {X.W0 ^ Y.W0, X.W1 ^ Y.W1}; }
+    };
+    const uint32_t* K;
+
+    static Block Load(const uint8_t* Bytes) { return {LoadLE32(Bytes), LoadLE32(Bytes + 4)}; }
+    static void Store(uint8_t* Bytes, Block X) {
+        StoreLE32(Bytes, X.W0);
+        StoreLE32(Bytes + 4, X.W1);
+    }
+    template <int N, bool Decoding> void Code(Block* X) const {
+        uint32_t N1[N], N2[N];
+        for (int I = 0; I < N; ++I) N1[I] = X[I].W0, N2[I] = X[I].W1;
+        if (Decoding)
+            gost::Decrypt<N>(K, N1, N2);
+        else
+            gost::Encrypt<N>(K, N1, N2);
+        for (int I = 0; I < N; ++I) X[I] = {N2[I], N1[I]};
+    }
+    Block Encrypt(Block X) const {
+        Code<1, false>(&X);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        Code<1, true>(&X);
+        return X;
+    }
+    void Encrypt4(Block* X) const { Code<4, false>(X); }
+    void Decrypt4(Block* X) const { Code<4, true>(X); }
+};
+} // namespace
+
+const TCipherClassInfo TCipher_Gost::ClassInfo = {
+    "TCipher_Gost", 8, 32, 32, KnownAnswer, &CreateCipherOf<TCipher_Gost>};
+
+// The schedule is the key itself, K0..K7 least significant byte first; a short key is padded
+// with the zeros that CheckKeySize left.
+void TCipher_Gost::Init(const void* Key, int32_t Size, const void* Vector) {
+    CheckKeySize(Size);
+    if (Size > 0) std::memcpy(KeySchedule(), Key, size_t(Size));
+    SetInitVector(Vector);
+}
+
+void TCipher_Gost::EncodeBlock(uint8_t* Block) {
+    const TGostOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+}
+
+void TCipher_Gost::DecodeBlock(uint8_t* Block) {
+    const TGostOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
+}
+
+void TCipher_Gost::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    CodeDataInline(*this, TGostOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
+}
+
+} // namespace keplo
