@@ -64,7 +64,6 @@ void TCipher::SetStateBit(int Bit, bool Value) {
 void TCipher::ClearState() {
     SetStateBit(kBitKeyed, false);
     SetStateBit(kBitInitialized, false);
-    FHasKey = false;
     const auto B = static_cast<std::size_t>(BlockSize());
     const auto K = static_cast<std::size_t>(ScheduleSize());
     for (const uint8_t Pattern : {uint8_t(0xAA), uint8_t(0x55)}) {
@@ -84,13 +83,9 @@ void TCipher::CheckKeySize(int32_t& Size) {
     ClearState();
     if (Size < 0) Size = 0;
     if (Size > KeySize()) Size = KeySize();
-    FHasKey = Size > 0;
 }
 
 void TCipher::SetInitVector(const void* Vector) {
-    // Without key bytes the schedule holds nothing to code with: stay uninitialised, so that
-    // coding raises the not-initialised error instead of running under an empty key.
-    if (!FHasKey) return;
     const auto B = static_cast<std::size_t>(BlockSize());
     if (Vector)
         std::memcpy(InitVector(), Vector, B);

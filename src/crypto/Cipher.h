@@ -126,9 +126,6 @@ private:
     std::shared_ptr<THash> FKeyHashObject;
     THashClass FKeyHashClass;
     uint32_t FStateBits = 0;
-    // Whether the last CheckKeySize left any key bytes: without them SetInitVector does not
-    // initialise, so a cipher keyed with nothing cannot code.
-    bool FHasKey = false;
     std::unique_ptr<uint8_t[]> FWorkBlock, FInitVector, FFeedback;
     std::unique_ptr<void, AlignedFree> FKeySchedule;
 };

@@ -193,21 +193,36 @@ TEST_P(EveryCipher, CodingBeforeAKeyRaisesError3) {
         ExpectNotInitialized(*Cipher, [&] { Cipher->ProcessBuffer(Buffer.data(), 40, Action); });
     EXPECT_EQ(Buffer, Before);
     EXPECT_EQ(FeedbackOf(*Cipher), TBytes(B(), 0xFF));
-    // A vector alone is no key.
-    Cipher->SetInitVector(nullptr);
-    EXPECT_FALSE(Cipher->Initialized());
-    ExpectNotInitialized(*Cipher, [&] { Cipher->EncodeData(Buffer.data(), Buffer.data(), 1); });
 }
 
-TEST_P(EveryCipher, AKeyOfNoBytesLeavesItUninitialised) {
+// Blowfish spreads its key cyclically over its tables, which needs at least one key byte:
+// with none it stays uninitialised. Every other class keys an all-empty key like any other.
+TEST_P(EveryCipher, AKeyOfNoBytes) {
+    const bool Refuses = GetParam()->ClassName == "TCipher_Blowfish";
     const TBytes Key = Data(16, 3);
+    TBytes First;
     for (int32_t Size : {0, -5}) {
-        auto Cipher = Keyed(cmCTS); // a key first: Init with no bytes must also drop it
+        auto Cipher = Keyed(cmCTS); // a key first: Init with no bytes must replace it
         ASSERT_TRUE(Cipher->Initialized());
         Cipher->Init(Key.data(), Size, nullptr);
-        EXPECT_FALSE(Cipher->Initialized());
         TBytes Buffer = Data(9, 2);
-        ExpectNotInitialized(*Cipher, [&] { Cipher->EncodeData(Buffer.data(), Buffer.data(), 9); });
+        if (Refuses) {
+            EXPECT_FALSE(Cipher->Initialized());
+            ExpectNotInitialized(*Cipher,
+                                 [&] { Cipher->EncodeData(Buffer.data(), Buffer.data(), 9); });
+            continue;
+        }
+        ASSERT_TRUE(Cipher->Initialized());
+        Cipher->EncodeData(Buffer.data(), Buffer.data(), 9);
+        auto Fresh = New();
+        Fresh->Init(nullptr, 0, nullptr);
+        TBytes Again = Data(9, 2);
+        Fresh->EncodeData(Again.data(), Again.data(), 9);
+        EXPECT_EQ(Buffer, Again); // nothing of the earlier key remains
+        if (First.empty())
+            First = Buffer;
+        else
+            EXPECT_EQ(Buffer, First); // a negative size counts as 0
     }
 }
 

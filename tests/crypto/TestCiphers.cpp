@@ -22,10 +22,9 @@ const TCipherClassInfo TCipher_TestOdd::ClassInfo = {
 void TTestCipher::Init(const void* Key, int32_t Size, const void* Vector) {
     ++InitCalls;
     CheckKeySize(Size);
-    if (Size == 0) return;
     const auto* K = static_cast<const uint8_t*>(Key);
     for (int32_t j = 0; j < ScheduleSize(); ++j)
-        KeySchedule()[j] = static_cast<uint8_t>(K[j % Size] ^ (j * 37));
+        KeySchedule()[j] = static_cast<uint8_t>((Size ? K[j % Size] : 0) ^ (j * 37));
     SetInitVector(Vector);
 }
 
