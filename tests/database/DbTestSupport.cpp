@@ -13,8 +13,8 @@
 #include <fstream>
 #include <sstream>
 
-#if __has_include("crypto/Library.h")
 #include "crypto/Library.h"
+
 namespace {
 // The cipher and hash library is started once for the whole test program.
 class TLibraryEnvironment : public ::testing::Environment {
@@ -24,7 +24,6 @@ public:
 };
 const auto* const LibraryEnvironment = ::testing::AddGlobalTestEnvironment(new TLibraryEnvironment);
 } // namespace
-#endif
 
 namespace keplo::test {
 

@@ -8,6 +8,7 @@
 #include "base/Cp1251.h"
 #include "crypto/HCMngr.h"
 #include "crypto/ciphers/Blowfish.h"
+#include "crypto/hashes/RipeMD.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ namespace {
 
 // The 32-byte key of a password: the RIPEMD-256 digest of its bytes as they stand.
 std::vector<std::uint8_t> KeyOf(const std::string& Password) {
-    const std::shared_ptr<THash> Hash = DefaultHashClass()->Create(nullptr);
+    const auto Hash = std::make_shared<THash_RipeMD256>();
     Hash->Reset();
     Hash->Update(Password.data(), static_cast<std::int32_t>(Password.size()));
     Hash->Finish();
