@@ -165,7 +165,11 @@ TEST_P(EveryCipher, BlockRoutinesAreInverses) {
 }
 
 TEST_P(EveryCipher, KnownAnswerIsItsCodingOfTestBlock) {
-    if (!GetParam()->KnownAnswerBlock) GTEST_SKIP() << "a test-only class keeps no known answer";
+    if (!GetParam()->KnownAnswerBlock) {
+        // Only the test-only classes keep none.
+        EXPECT_EQ(Expected(GetParam()->ClassName), nullptr);
+        return;
+    }
     const std::string_view Name = GetParam()->ClassName;
     auto Cipher = New();
     Cipher->Init(Name.data(), static_cast<int32_t>(Name.size()), nullptr);
@@ -372,6 +376,65 @@ TEST(CipherRegistryAsAWhole, HoldsTheLibrarysClassesInItsOrder) {
     for (std::size_t i = 0; i < List.size(); ++i)
         for (std::size_t j = i + 1; j < List.size(); ++j) EXPECT_NE(List[i].Class, List[j].Class);
     EXPECT_EQ(DefaultCipherClass(), &TCipher_Blowfish::ClassInfo);
+}
+
+} // namespace
+
+namespace {
+
+// The registry's rules, shown with the test-only classes; the library's own registry comes
+// back afterwards.
+class CipherRegistryRules : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FinalizeCipherUnit();
+        InitCipherUnit();
+    }
+};
+
+TEST_F(CipherRegistryRules, FindsByShortClassNameOrDisplayNameIgnoringCase) {
+    for (const char* Name :
+         {"Blowfish", "BLOWFISH", "blowFish", "TCipher_Blowfish", "tcipher_blowfish", "x_blowfish"})
+        EXPECT_EQ(CipherClassByName(Name), &TCipher_Blowfish::ClassInfo) << Name;
+    EXPECT_EQ(CipherClassByName("Twofish-ish"), nullptr);
+    EXPECT_EQ(CipherClassByName(""), nullptr);
+    ASSERT_TRUE(RegisterCipherClass(&TCipher_TestWide::ClassInfo, "Test-Wide", "for tests"));
+    EXPECT_EQ(CipherClassList().back().Text, "Test-Wide=for tests");
+    EXPECT_EQ(CipherClassByName("test-wide"), &TCipher_TestWide::ClassInfo);
+    EXPECT_EQ(CipherClassByName("TestWide"), &TCipher_TestWide::ClassInfo);
+    EXPECT_EQ(CipherClassByName("TCipher_TestWide"), &TCipher_TestWide::ClassInfo);
+    // Everything up to the first underscore is cut, so this looks for "Wide".
+    EXPECT_EQ(CipherClassByName("Test_Wide"), nullptr);
+    EXPECT_EQ(CipherDisplayName(&TCipher_TestWide::ClassInfo), "Test-Wide");
+}
+
+TEST_F(CipherRegistryRules, RegisteringAgainReplacesTheEntryInPlace) {
+    ASSERT_TRUE(RegisterCipherClass(&TCipher_TestWide::ClassInfo, "Wide", ""));
+    ASSERT_TRUE(RegisterCipherClass(&TCipher_TestOdd::ClassInfo, "Odd", ""));
+    const std::size_t Count = CipherClassList().size();
+    ASSERT_TRUE(RegisterCipherClass(&TCipher_TestWide::ClassInfo, " \t Broad \n", " kept "));
+    ASSERT_EQ(CipherClassList().size(), Count);
+    EXPECT_EQ(CipherClassList()[Count - 2].Class, &TCipher_TestWide::ClassInfo);
+    EXPECT_EQ(CipherClassList()[Count - 2].Text, "Broad= kept ");
+    // A display name of blanks only: the class name without "T" and up to its underscore.
+    ASSERT_TRUE(RegisterCipherClass(&TCipher_TestOdd::ClassInfo, "   ", ""));
+    EXPECT_EQ(CipherClassList()[Count - 1].Text, "TestOdd=");
+    EXPECT_FALSE(RegisterCipherClass(nullptr, "Nothing", ""));
+    EXPECT_EQ(CipherClassList().size(), Count);
+}
+
+TEST_F(CipherRegistryRules, AnUnregisteredClassShowsItsShortClassName) {
+    EXPECT_EQ(CipherDisplayName(&TCipher_TestOdd::ClassInfo), "TestOdd");
+    EXPECT_EQ(CipherDisplayName(nullptr), "");
+}
+
+TEST_F(CipherRegistryRules, FinalizingFreesTheListAndALaterUseStartsEmpty) {
+    FinalizeCipherUnit();
+    EXPECT_TRUE(CipherClassList().empty());
+    EXPECT_EQ(CipherClassByName("Blowfish"), nullptr);
+    EXPECT_EQ(DefaultCipherClass(), &TCipher_Blowfish::ClassInfo);
+    InitCipherUnit();
+    EXPECT_EQ(CipherClassByName("Blowfish"), &TCipher_Blowfish::ClassInfo);
 }
 
 } // namespace
