@@ -4,9 +4,10 @@
 //
 // These works have no peers; they process the database stream (not kBenchBytes) per
 // iteration. Save and load also report, as counters beside their time, the cipher and file
-// times measured in the same benchmark ("cipher_ms", "file_ms"), the goal
+// times measured beside each of their iterations ("cipher_ms", "file_ms"), the goal
 // ("goal_ms" = 1.5 * cipher_ms + file_ms) and their own time as a share of it ("of_goal",
-// at most 1 when the goal is met).
+// at most 1 when the goal is met). Their time column is the save or load alone (manual
+// time); the CPU column also counts the measurements beside it.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kEntries = 10000;
-constexpr int kSamples = 15; // runs of the cipher and of the file alone, best one kept
 
 // A private folder holding the database while the benchmarks run.
 class TBenchFolder {
@@ -83,48 +83,41 @@ struct TSetup {
         Pwd.Save();
     }
 
-    // The bare cipher over the stream's bytes: the key set once, as each save and load does.
+    // The bare cipher over the stream's bytes, keyed once as each save and load does.
     double CipherSeconds(keplo::TCodeAction Action) {
-        std::string Bytes = Stream;
-        double Best = 1e9;
-        for (int s = 0; s < kSamples; ++s) {
-            const auto Start = Clock::now();
-            CM.InitKey(Pwd.Password, nullptr);
-            CM.CipherObject()->ProcessBuffer(Bytes.data(), static_cast<std::int32_t>(Bytes.size()),
-                                             Action);
-            Best = std::min(Best, SecondsSince(Start));
-            benchmark::DoNotOptimize(Bytes.data());
-        }
-        return Best;
+        Work.assign(Stream.begin(), Stream.end());
+        const auto Start = Clock::now();
+        CM.InitKey(Pwd.Password, nullptr);
+        CM.CipherObject()->ProcessBuffer(Work.data(), static_cast<std::int32_t>(Work.size()),
+                                         Action);
+        benchmark::DoNotOptimize(Work.data());
+        return SecondsSince(Start);
     }
-    // One file write of that many bytes, the safe way: temporary file, flush, rename.
+    // One file write of as many bytes, the safe way: temporary file, flush, rename.
     double WriteSeconds() {
-        const std::string Name = Folder.Path() + "/plain-write.bin";
-        double Best = 1e9;
-        for (int s = 0; s < kSamples; ++s) {
-            const auto Start = Clock::now();
-            keplo::ReplaceFile(Name, Stream.data(), Stream.size());
-            Best = std::min(Best, SecondsSince(Start));
-        }
-        return Best;
+        const auto Start = Clock::now();
+        keplo::ReplaceFile(Folder.Path() + "/plain-write.bin", Stream.data(), Stream.size());
+        return SecondsSince(Start);
     }
     double ReadSeconds() {
-        double Best = 1e9;
-        for (int s = 0; s < kSamples; ++s) {
-            const auto Start = Clock::now();
-            benchmark::DoNotOptimize(keplo::ReadWholeFile(Pwd.FileName).data());
-            Best = std::min(Best, SecondsSince(Start));
-        }
-        return Best;
+        const auto Start = Clock::now();
+        benchmark::DoNotOptimize(keplo::ReadWholeFile(Pwd.FileName).data());
+        return SecondsSince(Start);
     }
+
+    std::string Work;
 };
 
 void SetStreamThroughput(benchmark::State& State, std::size_t Bytes) {
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Bytes));
 }
 
-void Report(benchmark::State& State, double Total, double Cipher, double File) {
-    const double Own = State.iterations() ? Total / static_cast<double>(State.iterations()) : 0;
+// Own, Cipher and File are sums over the iterations.
+void Report(benchmark::State& State, double Own, double Cipher, double File) {
+    const double N = State.iterations() ? static_cast<double>(State.iterations()) : 1;
+    Own /= N;
+    Cipher /= N;
+    File /= N;
     const double Goal = 1.5 * Cipher + File;
     State.counters["cipher_ms"] = Cipher * 1e3;
     State.counters["file_ms"] = File * 1e3;
@@ -132,17 +125,19 @@ void Report(benchmark::State& State, double Total, double Cipher, double File) {
     State.counters["of_goal"] = Goal > 0 ? Own / Goal : 0;
 }
 
+// Each iteration times one save and, beside it under the same conditions (and outside the
+// reported time), the bare cipher and the bare file write of as many bytes.
 void Save(benchmark::State& State) {
     TSetup Setup;
-    const double Cipher = Setup.CipherSeconds(keplo::caEncode);
-    const double File = Setup.WriteSeconds();
-    double Total = 0;
+    double Total = 0, Cipher = 0, File = 0;
     for (auto _ : State) {
         const auto Start = Clock::now();
         Setup.Pwd.Save();
         const double Seconds = SecondsSince(Start);
         State.SetIterationTime(Seconds);
         Total += Seconds;
+        Cipher += Setup.CipherSeconds(keplo::caEncode);
+        File += Setup.WriteSeconds();
     }
     SetStreamThroughput(State, Setup.Stream.size());
     Report(State, Total, Cipher, File);
@@ -151,9 +146,7 @@ void Save(benchmark::State& State) {
 
 void Load(benchmark::State& State) {
     TSetup Setup;
-    const double Cipher = Setup.CipherSeconds(keplo::caDecode);
-    const double File = Setup.ReadSeconds();
-    double Total = 0;
+    double Total = 0, Cipher = 0, File = 0;
     for (auto _ : State) {
         // As at the program's start: a new, empty database object loads the file. Making
         // and dropping it is not part of the load.
@@ -167,6 +160,8 @@ void Load(benchmark::State& State) {
         State.SetIterationTime(Seconds);
         Total += Seconds;
         if (Result != 0 || Loader.ItemCount != kEntries) State.SkipWithError("load failed");
+        Cipher += Setup.CipherSeconds(keplo::caDecode);
+        File += Setup.ReadSeconds();
     }
     SetStreamThroughput(State, Setup.Stream.size());
     Report(State, Total, Cipher, File);
