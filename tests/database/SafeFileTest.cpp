@@ -137,7 +137,7 @@ TEST(SafeFile, TemporaryFileIsOurOwnBesideTheDatabase) {
     EXPECT_EQ(Calls.TempName.substr(0, Calls.TempName.find_last_of('/')), Dir.Path());
     EXPECT_TRUE(Temp.starts_with(".Keplo.kvd.")) << Temp;
     EXPECT_TRUE(Temp.ends_with("_ikvdtf.tmp")) << Temp;
-    EXPECT_EQ(Temp.find('X'), std::string::npos) << Temp; // the X's became unique letters
+    EXPECT_EQ(Temp.find("XXXXXX"), std::string::npos) << Temp; // the template became unique letters
 
     // A temporary name of ours that is already taken is never reused or overwritten.
     TFaultyCalls Second(TFault::Rename);
