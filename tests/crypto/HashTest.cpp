@@ -6,6 +6,7 @@
 
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
+#include "crypto/hashes/Checksums.h"
 #include "crypto/hashes/MD4.h"
 #include "crypto/hashes/RipeMD.h"
 
@@ -249,9 +250,11 @@ TEST_F(HashRegistry, LookupsByShortClassNameAndDisplayName) {
     EXPECT_EQ(DefaultHashClass(), R256);
     EXPECT_EQ(HashDisplayName(R256), "Ripe Message Digest 256");
 
-    ASSERT_TRUE(RegisterHashClass(&kCrc16Standard, "CRC-16 Standard", "Checksum"));
-    EXPECT_EQ(HashClassByName("CRC-16 Standard"), &kCrc16Standard);
-    EXPECT_EQ(HashClassByName("Thash_CRC16_Standard"), &kCrc16Standard);
+    const THashClass Crc16 = &Thash_CRC16_Standard::ClassInfo;
+    EXPECT_EQ(HashClassByName("CRC-16 Standard"), Crc16);
+    EXPECT_EQ(HashClassByName("crc-16 standard"), Crc16);
+    EXPECT_EQ(HashClassByName("Thash_CRC16_Standard"), Crc16);
+    EXPECT_EQ(HashClassByName("THash_CRC16_Standard"), Crc16);
     EXPECT_EQ(HashClassByName("CRC16_Standard"), nullptr); // cut to Standard
 }
 
