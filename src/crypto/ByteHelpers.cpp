@@ -142,7 +142,9 @@ uint32_t TimeSeed() {
 void InitCoreUnit() {
     ProcessorLevel = DetectProcessorLevel();
     ByteSwap32ArrayImpl = ProcessorLevel > 3 ? ByteSwap32ArrayBswap : ByteSwap32ArrayShifts;
-    RegisterStringFormats({&TStringFormat::ClassInfo});
+    RegisterStringFormats({&TStringFormat::ClassInfo, &TStringFormat_HEX::ClassInfo,
+                           &TStringFormat_HEXL::ClassInfo, &TStringFormat_MIME64::ClassInfo,
+                           &TStringFormat_UU::ClassInfo, &TStringFormat_XX::ClassInfo});
 }
 
 void FinalizeCoreUnit() {

@@ -96,6 +96,8 @@ void THash::ApplyChainedProtection(bool Starting) {
 
 std::string THash::DigestOfString(THashClass Class, const std::string& Text,
                                   std::shared_ptr<TProtection> Chained, int32_t FormatID) {
+    if (Class == nullptr || Class->Create == nullptr)
+        throw EProtection("No hash class to create the digest with.");
     const auto Hash = Class->Create(std::move(Chained));
     Hash->Reset();
     Hash->Update(Text.data(), static_cast<int32_t>(Text.size()));

@@ -43,6 +43,75 @@ public:
     virtual bool AcceptsInput(const void* Value, int32_t Len, bool Decoding) const;
 };
 
+// Hexadecimal, upper-case digits (FormatID 16). Decoding reads digits in either case, restarts
+// at the first "X", "x" or "$" and skips everything else.
+class TStringFormat_HEX : public TStringFormat {
+public:
+    static const TStringFormat_HEX ClassInfo;
+    constexpr TStringFormat_HEX() = default;
+    std::string_view ClassName() const override { return "TStringFormat_HEX"; }
+    std::string TextToBinary(const void* Value, int32_t Len) const override;
+    std::string BinaryToText(const void* Value, int32_t Len) const override;
+    std::string DisplayName() const override { return "Hexadecimal"; }
+    int32_t FormatID() const override { return 16; }
+    // Decoding accepts only characters of the class's whole table.
+    bool AcceptsInput(const void* Value, int32_t Len, bool Decoding) const override;
+    // The significant characters by value, then the separators; zero-terminated.
+    virtual const char* Alphabet() const;
+};
+
+// Hexadecimal, lower-case digits (FormatID 1016).
+class TStringFormat_HEXL : public TStringFormat_HEX {
+public:
+    static const TStringFormat_HEXL ClassInfo;
+    constexpr TStringFormat_HEXL() = default;
+    std::string_view ClassName() const override { return "TStringFormat_HEXL"; }
+    std::string DisplayName() const override { return "Hexadecimal lowercase"; }
+    int32_t FormatID() const override { return 1016; }
+    const char* Alphabet() const override;
+};
+
+// MIME base 64 (FormatID 4196, the default). Decoding skips every character that is not a
+// digit or "=", and accepts text without its fill characters.
+class TStringFormat_MIME64 : public TStringFormat_HEX {
+public:
+    static const TStringFormat_MIME64 ClassInfo;
+    constexpr TStringFormat_MIME64() = default;
+    std::string_view ClassName() const override { return "TStringFormat_MIME64"; }
+    std::string TextToBinary(const void* Value, int32_t Len) const override;
+    std::string BinaryToText(const void* Value, int32_t Len) const override;
+    std::string DisplayName() const override { return "MIME Base 64"; }
+    int32_t FormatID() const override { return 4196; }
+    const char* Alphabet() const override;
+};
+
+// UU coding (FormatID 21845): lines of up to 45 bytes, each a length character and groups of
+// four characters, one line straight after the other.
+class TStringFormat_UU : public TStringFormat {
+public:
+    static const TStringFormat_UU ClassInfo;
+    constexpr TStringFormat_UU() = default;
+    std::string_view ClassName() const override { return "TStringFormat_UU"; }
+    std::string TextToBinary(const void* Value, int32_t Len) const override;
+    std::string BinaryToText(const void* Value, int32_t Len) const override;
+    std::string DisplayName() const override { return "UU Coding"; }
+    int32_t FormatID() const override { return 21845; }
+    // Decoding accepts only text whose lines carry as many data characters as they announce.
+    bool AcceptsInput(const void* Value, int32_t Len, bool Decoding) const override;
+    virtual const char* Alphabet() const;
+};
+
+// XX coding (FormatID 22616): UU coding with its own table.
+class TStringFormat_XX : public TStringFormat_UU {
+public:
+    static const TStringFormat_XX ClassInfo;
+    constexpr TStringFormat_XX() = default;
+    std::string_view ClassName() const override { return "TStringFormat_XX"; }
+    std::string DisplayName() const override { return "XX Coding"; }
+    int32_t FormatID() const override { return 22616; }
+    const char* Alphabet() const override;
+};
+
 inline std::string ShortClassName(TStringFormatClass Class) {
     return Class ? ShortClassName(Class->ClassName()) : std::string();
 }

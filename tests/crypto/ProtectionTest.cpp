@@ -483,3 +483,18 @@ TEST(Protection, ProcessStringCodesThroughTheTextEncoding) {
         EXPECT_STREQ(E.what(), "String Format \"12345\" not exists.");
     }
 }
+
+TEST(Protection, ProcessStringWithEveryEncoding) {
+    TCounter P;
+    const std::string Plain = Pattern(100, 12);
+    for (int32_t ID : {1, 16, 1016, 4196, 21845, 22616, -1}) {
+        const std::string Text = P.ProcessString(Plain, caEncode, ID);
+        EXPECT_EQ(Text, BinaryToFormat(Expected(Plain), ID)) << ID;
+        EXPECT_EQ(P.ProcessString(Text, caDecode, ID), Plain) << ID;
+        EXPECT_EQ(P.ProcessString(Plain, caCalculate, ID), BinaryToFormat(Plain, ID)) << ID;
+    }
+    // Text that is not valid in the encoding fails before any hook runs.
+    P.Log.clear();
+    EXPECT_THROW(P.ProcessString("0x1G", caDecode, 16), EStringFormat);
+    EXPECT_TRUE(P.Log.empty());
+}
