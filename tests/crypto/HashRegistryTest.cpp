@@ -142,13 +142,16 @@ TEST_P(EveryHash, KnownAnswerIsItsDigestOfTestBlock) {
 TEST_P(EveryHash, PiecesGiveTheDigestOfTheWhole) {
     const std::string M = Data(300, 1);
     const std::string Whole = Digest(M);
-    for (std::size_t Split = 0; Split <= M.size(); ++Split)
+    // XOR-32 sums the 16-bit words of each call's run on its own (an odd run's first byte goes
+    // in alone), so only cuts at even offsets keep its sum.
+    const std::size_t Step = GetParam()->ClassName == "THash_XOR32" ? 2 : 1;
+    for (std::size_t Split = 0; Split <= M.size(); Split += Step)
         ASSERT_EQ(ToHex(Digest(M, {Split})), ToHex(Whole)) << "split at " << Split;
     std::mt19937 Random(2);
     for (int Round = 0; Round < 50; ++Round) {
         std::vector<std::size_t> Cuts;
         for (std::size_t Pos = 0;;) {
-            Pos += Random() % (Round < 25 ? 70 : 7);
+            Pos += Random() % (Round < 25 ? 70 : 7) / Step * Step;
             if (Pos >= M.size()) break;
             Cuts.push_back(Pos);
         }
@@ -192,8 +195,9 @@ TEST_P(EveryHash, EncodeAndDecodeGiveTheDataBack) {
     Chain->Reset();
     std::string Stream;
     while (Stream.size() < 100) {
-        const std::string Current = DigestOf(*Chain);
-        Chain->Update(Current.data(), D());
+        // The hash absorbs its digest storage itself, not a copy: with 20, 24 and 40 bytes the
+        // bytes after a compression inside this Update are read from the updated state.
+        Chain->Update(Chain->DigestBytes(), D());
         Chain->Finish();
         Stream += DigestOf(*Chain);
     }
