@@ -200,7 +200,8 @@ THashClass DefaultHashClass() {
 }
 
 void InitHashUnit() {
-    // The SHA family chooses its message-schedule form by ProcessorLevel here.
+    // SHA's compression in the form for this processor (both forms compute the same).
+    ChooseShaSchedule();
 
     // The classes in the library's order. Each family adds its lines at its place.
     RegisterHashClass(&THash_MD4::ClassInfo, "Message Digest 4", "Hash");

@@ -136,3 +136,20 @@ TEST(SHA, FinalBlocksCarryTheLengthMostSignificantByteFirst) {
         }
     }
 }
+
+TEST(SHA, BothFormsOfTheCompressionAgree) {
+    THash_SHA Sha0;
+    THash_SHA1 Sha1;
+    std::vector<std::string> Digests[2];
+    for (bool Portable : {true, false}) {
+        ChooseShaSchedule(Portable);
+        for (std::size_t Size : {0, 3, 56, 64, 200, 5000}) {
+            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 1);
+            Digests[Portable].push_back(Digest(Sha0, M));
+            Digests[Portable].push_back(Digest(Sha1, M));
+            ASSERT_EQ(ToHex(Digests[Portable].back()), ToHex(ReferenceSHA(M, true))) << Size;
+        }
+    }
+    ChooseShaSchedule(); // as the library starts
+    EXPECT_EQ(Digests[0], Digests[1]);
+}

@@ -30,4 +30,9 @@ public:
     void Reset() override;
 };
 
+// Picks the form of the SHA compression for this processor: one for AVX2 with BMI2, one for
+// any other (also when Portable is true). The hash unit's start calls it once, before any
+// hash runs; both forms give the same digests. Until then the portable form serves.
+void ChooseShaSchedule(bool Portable = false);
+
 } // namespace keplo
