@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir : public ::testing::Test {
+class StreamFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         char Pattern[] = "/tmp/keplo-streams-XXXXXX";
@@ -65,7 +65,7 @@ TEST(MemoryStream, GrowsAcrossManyWrites) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(S.Memory()), Expected.size()), Expected);
 }
 
-TEST_F(TempDir, FileStreamOpenErrorsCarryTheLibraryMessages) {
+TEST_F(StreamFiles, FileStreamOpenErrorsCarryTheLibraryMessages) {
     const std::string Missing = Path("missing.bin");
     try {
         TFileStream S(Missing, TFileMode::fmOpenRead);
@@ -85,7 +85,7 @@ TEST_F(TempDir, FileStreamOpenErrorsCarryTheLibraryMessages) {
     EXPECT_THROW(TFileStream(Dir.string(), TFileMode::fmOpenRead), EFOpenError);
 }
 
-TEST_F(TempDir, FileStreamCreatesReadsWritesAndTruncates) {
+TEST_F(StreamFiles, FileStreamCreatesReadsWritesAndTruncates) {
     const std::string Name = Path("data.bin");
     Put(Name, "old contents that are longer");
     {

@@ -226,3 +226,12 @@ TEST(Checksums, FinishLeavesTheStateForAFollowingUpdate) {
     Ccitt.Finish(); // no step of its own
     EXPECT_EQ(ToHex(DigestOf(Ccitt)), ToHex(LE(PlainCcitt("abc"), 2)));
 }
+
+TEST(Checksums, TheLowerCaseNameIsFoundByTheRegistrysRules) {
+    const THashClass Standard = &Thash_CRC16_Standard::ClassInfo;
+    for (const char* Name : {"CRC-16 Standard", "crc-16 STANDARD", "Thash_CRC16_Standard",
+                             "THash_CRC16_Standard", "Hash_CRC16_Standard"})
+        EXPECT_EQ(HashClassByName(Name), Standard) << Name;
+    EXPECT_EQ(HashClassByName("CRC16_Standard"), nullptr); // cut after its underscore
+    EXPECT_EQ(HashDisplayName(Standard), "CRC-16 Standard");
+}

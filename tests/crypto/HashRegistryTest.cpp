@@ -22,6 +22,9 @@ struct TExpectedHash {
     const char* DisplayName;
     const char* Kind;
     int32_t DigestSize;
+    // XOR-32 works on each Update's run by itself: an odd run starts with a lone byte, so
+    // only pieces of even length give the digest of the whole.
+    bool EvenPieces = false;
 };
 const TExpectedHash kExpected[] = {
     {"THash_MD4", "Message Digest 4", "Hash", 16},
@@ -48,7 +51,7 @@ const TExpectedHash kExpected[] = {
     {"THash_Square", "Square", "Hash", 16},
     {"THash_Tiger", "Tiger", "Hash", 24},
     {"THash_XOR16", "XOR-16", "Checksum", 2},
-    {"THash_XOR32", "XOR-32", "Checksum", 4},
+    {"THash_XOR32", "XOR-32", "Checksum", 4, true},
     {"THash_CRC16_CCITT", "CRC-16 CCITT", "Checksum", 2},
     {"Thash_CRC16_Standard", "CRC-16 Standard", "Checksum", 2},
     {"THash_CRC32", "CRC-32", "Checksum", 4},
@@ -100,15 +103,20 @@ protected:
         return DigestOf(*Hash);
     }
     int32_t D() const { return GetParam()->DigestSize; }
+    static const TExpectedHash* RowOf(THashClass Class) {
+        const auto* Row =
+            std::find_if(std::begin(kExpected), std::end(kExpected),
+                         [&](const auto& E) { return E.ClassName == Class->ClassName; });
+        return Row == std::end(kExpected) ? nullptr : Row;
+    }
 };
 
 } // namespace
 
 TEST_P(EveryHash, IsInTheLibrarysTableAtItsPlace) {
     const THashClass Class = GetParam();
-    const auto* Row = std::find_if(std::begin(kExpected), std::end(kExpected),
-                                   [&](const auto& E) { return E.ClassName == Class->ClassName; });
-    ASSERT_NE(Row, std::end(kExpected)) << Class->ClassName << " is not a library hash";
+    const TExpectedHash* Row = RowOf(Class);
+    ASSERT_NE(Row, nullptr) << Class->ClassName << " is not a library hash";
     EXPECT_EQ(Class->DigestSize, Row->DigestSize);
     EXPECT_EQ(New()->DigestSize(), Row->DigestSize);
     EXPECT_EQ(New()->ClassName(), Class->ClassName);
@@ -142,16 +150,14 @@ TEST_P(EveryHash, KnownAnswerIsItsDigestOfTestBlock) {
 TEST_P(EveryHash, PiecesGiveTheDigestOfTheWhole) {
     const std::string M = Data(300, 1);
     const std::string Whole = Digest(M);
-    // XOR-32 sums the 16-bit words of each call's run on its own (an odd run's first byte goes
-    // in alone), so only cuts at even offsets keep its sum.
-    const std::size_t Step = GetParam()->ClassName == "THash_XOR32" ? 2 : 1;
+    const std::size_t Step = RowOf(GetParam()) && RowOf(GetParam())->EvenPieces ? 2 : 1;
     for (std::size_t Split = 0; Split <= M.size(); Split += Step)
         ASSERT_EQ(ToHex(Digest(M, {Split})), ToHex(Whole)) << "split at " << Split;
     std::mt19937 Random(2);
     for (int Round = 0; Round < 50; ++Round) {
         std::vector<std::size_t> Cuts;
         for (std::size_t Pos = 0;;) {
-            Pos += Random() % (Round < 25 ? 70 : 7) / Step * Step;
+            Pos += Step * (Random() % (Round < 25 ? 70 : 7));
             if (Pos >= M.size()) break;
             Cuts.push_back(Pos);
         }
@@ -190,13 +196,12 @@ TEST_P(EveryHash, EncodeAndDecodeGiveTheDataBack) {
         EXPECT_EQ(Coded, Plain) << Size;
         EXPECT_EQ(DigestOf(*Hash), Start());
     }
-    // The keystream chain: the hash absorbs its own digest and gives the next one.
+    // The keystream chain: the hash absorbs its own digest, read in place while it absorbs
+    // it (not a copy), and gives the next one.
     auto Chain = New();
     Chain->Reset();
     std::string Stream;
     while (Stream.size() < 100) {
-        // The hash absorbs its digest storage itself, not a copy: with 20, 24 and 40 bytes the
-        // bytes after a compression inside this Update are read from the updated state.
         Chain->Update(Chain->DigestBytes(), D());
         Chain->Finish();
         Stream += DigestOf(*Chain);

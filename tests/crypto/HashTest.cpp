@@ -6,7 +6,6 @@
 
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
-#include "crypto/hashes/Checksums.h"
 #include "crypto/hashes/MD4.h"
 #include "crypto/hashes/RipeMD.h"
 
@@ -58,8 +57,7 @@ TEST(HashCoding, EncodeIsAKeystreamThatDecodeTakesOff) {
     Chain.Reset();
     std::string Stream;
     while (Stream.size() < 100) {
-        const std::string Current = DigestOf(Chain);
-        Chain.Update(Current.data(), 32);
+        Chain.Update(Chain.DigestBytes(), 32);
         Chain.Finish();
         Stream += DigestOf(Chain);
     }
@@ -225,7 +223,8 @@ TEST(HashDigestOfString, EmptyTextAndEncodings) {
 namespace {
 
 // Fake classes for the name rules; the registry is rebuilt after each test.
-const THashClassInfo kCrc16Standard = {"Thash_CRC16_Standard", 2, TestBlock, nullptr};
+// shaped as Thash_CRC16_Standard: a lower-case h and a second underscore
+const THashClassInfo kFakeStandard = {"Thash_Fake16_Standard", 2, TestBlock, nullptr};
 const THashClassInfo kUnregistered = {"THash_Nowhere", 4, TestBlock, nullptr};
 
 class HashRegistry : public ::testing::Test {
@@ -250,12 +249,11 @@ TEST_F(HashRegistry, LookupsByShortClassNameAndDisplayName) {
     EXPECT_EQ(DefaultHashClass(), R256);
     EXPECT_EQ(HashDisplayName(R256), "Ripe Message Digest 256");
 
-    const THashClass Crc16 = &Thash_CRC16_Standard::ClassInfo;
-    EXPECT_EQ(HashClassByName("CRC-16 Standard"), Crc16);
-    EXPECT_EQ(HashClassByName("crc-16 standard"), Crc16);
-    EXPECT_EQ(HashClassByName("Thash_CRC16_Standard"), Crc16);
-    EXPECT_EQ(HashClassByName("THash_CRC16_Standard"), Crc16);
-    EXPECT_EQ(HashClassByName("CRC16_Standard"), nullptr); // cut to Standard
+    ASSERT_TRUE(RegisterHashClass(&kFakeStandard, "Fake-16 Standard", "Checksum"));
+    EXPECT_EQ(HashClassByName("Fake-16 Standard"), &kFakeStandard);
+    EXPECT_EQ(HashClassByName("Thash_Fake16_Standard"), &kFakeStandard);
+    EXPECT_EQ(HashClassByName("THash_FAKE16_standard"), &kFakeStandard);
+    EXPECT_EQ(HashClassByName("Fake16_Standard"), nullptr); // cut to Standard
 }
 
 TEST_F(HashRegistry, RegisteringAgainKeepsThePlace) {
@@ -268,8 +266,8 @@ TEST_F(HashRegistry, RegisteringAgainKeepsThePlace) {
     EXPECT_EQ(HashClassList()[0].Text, "My MD4=Hash");
     EXPECT_TRUE(RegisterHashClass(&THash_MD4::ClassInfo, " ", "Hash"));
     EXPECT_EQ(HashClassList()[0].Text, "MD4=Hash");
-    EXPECT_TRUE(RegisterHashClass(&kCrc16Standard, "", "Checksum"));
-    EXPECT_EQ(HashClassList().back().Text, "CRC16_Standard=Checksum");
+    EXPECT_TRUE(RegisterHashClass(&kFakeStandard, "", "Checksum"));
+    EXPECT_EQ(HashClassList().back().Text, "Fake16_Standard=Checksum");
     EXPECT_EQ(HashDisplayName(&kUnregistered), "Nowhere");
 }
 
