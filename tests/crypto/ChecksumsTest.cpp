@@ -235,3 +235,17 @@ TEST(Checksums, TheLowerCaseNameIsFoundByTheRegistrysRules) {
     EXPECT_EQ(HashClassByName("CRC16_Standard"), nullptr); // cut after its underscore
     EXPECT_EQ(HashDisplayName(Standard), "CRC-16 Standard");
 }
+
+TEST(Checksums, Crc32EightBytesAtATimeEqualsTheByteHelper) {
+    const std::string M = Bytes(100, 12);
+    THash_CRC32 Hash;
+    for (std::size_t Offset = 0; Offset < 8; ++Offset)
+        for (std::size_t Size = 0; Offset + Size <= 80; ++Size) {
+            Hash.Reset();
+            Hash.Update(M.data() + Offset, static_cast<int32_t>(Size));
+            Hash.Finish();
+            const uint32_t Expected =
+                ~Crc32Update(0xFFFFFFFF, M.data() + Offset, static_cast<int32_t>(Size));
+            ASSERT_EQ(ToHex(DigestOf(Hash)), ToHex(LE(Expected, 4))) << Offset << " " << Size;
+        }
+}
