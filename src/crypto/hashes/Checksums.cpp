@@ -10,6 +10,7 @@ namespace keplo {
 
 namespace {
 
+// The checksums of TestBlock, least significant byte first.
 constexpr uint8_t kKnownAnswerXOR16[2] = {0x63, 0x31};
 constexpr uint8_t kKnownAnswerXOR32[4] = {0x85, 0x48, 0xF9, 0xE7};
 constexpr uint8_t kKnownAnswerCCITT[2] = {0xE4, 0xBF};

@@ -11,6 +11,7 @@ namespace keplo {
 
 namespace {
 
+// The five classes' digests of TestBlock (HAVAL-160 with our fold).
 constexpr uint8_t kKnownAnswer128[16] = {0x80, 0xB1, 0x39, 0x39, 0x02, 0x04, 0xC6, 0x5B,
                                          0x97, 0xC0, 0x2C, 0x4B, 0xBD, 0x9D, 0x1B, 0x5D};
 constexpr uint8_t kKnownAnswer160[20] = {0x3F, 0x05, 0xA4, 0x86, 0x8A, 0xE5, 0xC9,
@@ -123,8 +124,11 @@ const THashClassInfo THash_Haval160::ClassInfo = {"THash_Haval160", 20, kKnownAn
 const THashClassInfo THash_Haval128::ClassInfo = {"THash_Haval128", 16, kKnownAnswer128,
                                                   &CreateHashOf<THash_Haval128>};
 
+// The state is the digest and the block buffer holds message bytes: all of it goes.
 THash_Haval256::~THash_Haval256() {
     SecureWipe(StateWords, sizeof(StateWords));
+    SecureWipe(BlockBuffer, sizeof(BlockBuffer));
+    SecureWipe(&ByteCount, sizeof(ByteCount));
 }
 
 void THash_Haval256::SetPasses(int32_t Count) {
