@@ -100,7 +100,7 @@ template <bool Rotate> KEPLO_SHA_INLINE void Schedule(TWindow& W, uint32_t* WK, 
     _mm_store_si128(reinterpret_cast<__m128i*>(WK), _mm_add_epi32(V, _mm_set1_epi32(int32_t(K))));
     // The steps read these words from memory as an operand of their addition; without this
     // the compiler moves them out of the vector one by one, which costs more.
-    asm("" : : "r"(WK) : "memory");
+    asm("" : : : "memory");
 }
 #else
 struct TWindow {
