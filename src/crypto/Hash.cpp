@@ -12,6 +12,9 @@
 #include "crypto/hashes/MD5.h"
 #include "crypto/hashes/RipeMD.h"
 #include "crypto/hashes/SHA.h"
+#include "crypto/hashes/Sapphire.h"
+#include "crypto/hashes/Snefru.h"
+#include "crypto/hashes/SquareHash.h"
 #include "crypto/hashes/Tiger.h"
 
 namespace keplo {
@@ -217,15 +220,15 @@ void InitHashUnit() {
     RegisterHashClass(&THash_Haval192::ClassInfo, "Haval-192", "Hash");
     RegisterHashClass(&THash_Haval224::ClassInfo, "Haval-224", "Hash");
     RegisterHashClass(&THash_Haval256::ClassInfo, "Haval-256", "Hash");
-    // THash_Sapphire128        "Sapphire II-128"
-    // THash_Sapphire160        "Sapphire II-160"
-    // THash_Sapphire192        "Sapphire II-192"
-    // THash_Sapphire224        "Sapphire II-224"
-    // THash_Sapphire256        "Sapphire II-256"
-    // THash_Sapphire288        "Sapphire II-288"
-    // THash_Sapphire320        "Sapphire II-320"
-    // THash_Snefru             "Snefru-256"
-    // THash_Square             "Square"
+    RegisterHashClass(&THash_Sapphire128::ClassInfo, "Sapphire II-128", "Hash");
+    RegisterHashClass(&THash_Sapphire160::ClassInfo, "Sapphire II-160", "Hash");
+    RegisterHashClass(&THash_Sapphire192::ClassInfo, "Sapphire II-192", "Hash");
+    RegisterHashClass(&THash_Sapphire224::ClassInfo, "Sapphire II-224", "Hash");
+    RegisterHashClass(&THash_Sapphire256::ClassInfo, "Sapphire II-256", "Hash");
+    RegisterHashClass(&THash_Sapphire288::ClassInfo, "Sapphire II-288", "Hash");
+    RegisterHashClass(&THash_Sapphire320::ClassInfo, "Sapphire II-320", "Hash");
+    RegisterHashClass(&THash_Snefru::ClassInfo, "Snefru-256", "Hash");
+    RegisterHashClass(&THash_Square::ClassInfo, "Square", "Hash");
     RegisterHashClass(&THash_Tiger::ClassInfo, "Tiger", "Hash");
     RegisterHashClass(&THash_XOR16::ClassInfo, "XOR-16", "Checksum");
     RegisterHashClass(&THash_XOR32::ClassInfo, "XOR-32", "Checksum");
