@@ -6,11 +6,16 @@
 #include "crypto/ByteHelpers.h"
 #include "crypto/ClassRegistry.h"
 #include "crypto/StringFormat.h"
+#include "crypto/hashes/Checksums.h"
+#include "crypto/hashes/Haval.h"
 #include "crypto/hashes/MD4.h"
+#include "crypto/hashes/MD5.h"
 #include "crypto/hashes/RipeMD.h"
+#include "crypto/hashes/SHA.h"
 #include "crypto/hashes/Sapphire.h"
 #include "crypto/hashes/Snefru.h"
 #include "crypto/hashes/SquareHash.h"
+#include "crypto/hashes/Tiger.h"
 
 namespace keplo {
 
@@ -198,22 +203,23 @@ THashClass DefaultHashClass() {
 }
 
 void InitHashUnit() {
-    // The SHA family chooses its message-schedule form by ProcessorLevel here.
+    // SHA's compression in the form for this processor (both forms compute the same).
+    ChooseShaSchedule();
 
     // The classes in the library's order. Each family adds its lines at its place.
     RegisterHashClass(&THash_MD4::ClassInfo, "Message Digest 4", "Hash");
-    // THash_MD5                "Message Digest 5"
-    // THash_SHA                "Secure Hash Algorithm"
-    // THash_SHA1               "Secure Hash Algorithm 1"
-    // THash_RipeMD128          "Ripe Message Digest 128"
-    // THash_RipeMD160          "Ripe Message Digest 160"
+    RegisterHashClass(&THash_MD5::ClassInfo, "Message Digest 5", "Hash");
+    RegisterHashClass(&THash_SHA::ClassInfo, "Secure Hash Algorithm", "Hash");
+    RegisterHashClass(&THash_SHA1::ClassInfo, "Secure Hash Algorithm 1", "Hash");
+    RegisterHashClass(&THash_RipeMD128::ClassInfo, "Ripe Message Digest 128", "Hash");
+    RegisterHashClass(&THash_RipeMD160::ClassInfo, "Ripe Message Digest 160", "Hash");
     RegisterHashClass(&THash_RipeMD256::ClassInfo, "Ripe Message Digest 256", "Hash");
-    // THash_RipeMD320          "Ripe Message Digest 320"
-    // THash_Haval128           "Haval-128"
-    // THash_Haval160           "Haval-160"
-    // THash_Haval192           "Haval-192"
-    // THash_Haval224           "Haval-224"
-    // THash_Haval256           "Haval-256"
+    RegisterHashClass(&THash_RipeMD320::ClassInfo, "Ripe Message Digest 320", "Hash");
+    RegisterHashClass(&THash_Haval128::ClassInfo, "Haval-128", "Hash");
+    RegisterHashClass(&THash_Haval160::ClassInfo, "Haval-160", "Hash");
+    RegisterHashClass(&THash_Haval192::ClassInfo, "Haval-192", "Hash");
+    RegisterHashClass(&THash_Haval224::ClassInfo, "Haval-224", "Hash");
+    RegisterHashClass(&THash_Haval256::ClassInfo, "Haval-256", "Hash");
     RegisterHashClass(&THash_Sapphire128::ClassInfo, "Sapphire II-128", "Hash");
     RegisterHashClass(&THash_Sapphire160::ClassInfo, "Sapphire II-160", "Hash");
     RegisterHashClass(&THash_Sapphire192::ClassInfo, "Sapphire II-192", "Hash");
@@ -223,12 +229,12 @@ void InitHashUnit() {
     RegisterHashClass(&THash_Sapphire320::ClassInfo, "Sapphire II-320", "Hash");
     RegisterHashClass(&THash_Snefru::ClassInfo, "Snefru-256", "Hash");
     RegisterHashClass(&THash_Square::ClassInfo, "Square", "Hash");
-    // THash_Tiger              "Tiger"
-    // THash_XOR16              "XOR-16"            "Checksum"
-    // THash_XOR32              "XOR-32"            "Checksum"
-    // THash_CRC16_CCITT        "CRC-16 CCITT"      "Checksum"
-    // Thash_CRC16_Standard     "CRC-16 Standard"   "Checksum"
-    // THash_CRC32              "CRC-32"            "Checksum"
+    RegisterHashClass(&THash_Tiger::ClassInfo, "Tiger", "Hash");
+    RegisterHashClass(&THash_XOR16::ClassInfo, "XOR-16", "Checksum");
+    RegisterHashClass(&THash_XOR32::ClassInfo, "XOR-32", "Checksum");
+    RegisterHashClass(&THash_CRC16_CCITT::ClassInfo, "CRC-16 CCITT", "Checksum");
+    RegisterHashClass(&Thash_CRC16_Standard::ClassInfo, "CRC-16 Standard", "Checksum");
+    RegisterHashClass(&THash_CRC32::ClassInfo, "CRC-32", "Checksum");
 }
 
 void FinalizeHashUnit() {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ReferenceHashes.h"
+#include "TableFiles.h"
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
 
@@ -95,4 +96,127 @@ TEST(RipeMD256, ResetLoadsItsOwnStartingWords) {
     const uint32_t Expected[10] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0x76543210,
                                    0xFEDCBA98, 0x89ABCDEF, 0x01234567, 0x01234567, 0x3C2D1E0F};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Words[i], Expected[i]) << i;
+}
+
+// ---- RIPEMD-128, RIPEMD-160 and RIPEMD-320 ----
+
+namespace {
+
+// A second implementation of RIPEMD-128, -160 and -320 as loops over the published tables
+// (word orders, rotations, constants and Boolean functions read from tests/data/tables).
+std::string ReferenceRipeMD(const std::string& Message, int Bits) {
+    static const auto Order = TableValues("ripemd_word_order.txt"); // r: 0..79, r': 80..159
+    static const auto Shift = TableValues("ripemd_rotation.txt");
+    static const auto Constants = TableValues("ripemd_constants.txt");
+    static const auto F = TruthTables("ripemd_boolean.txt");
+    const int Words = Bits == 128 ? 4 : 5;
+    const int Rounds = Bits == 128 ? 4 : 5;
+    uint32_t KL[5], KR[5];
+    for (int i = 0; i < 5; ++i) KL[i] = uint32_t(Constants[i]), KR[i] = uint32_t(Constants[5 + i]);
+    if (Bits == 128) KR[0] = 0x50A28BE6, KR[1] = 0x5C4DD124, KR[2] = 0x6D703EF3, KR[3] = 0;
+    uint32_t H[10] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0,
+                      0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567, 0x3C2D1E0F};
+    auto Step = [&](uint32_t* V, int Fn, uint32_t X, uint32_t K, int S) {
+        const uint32_t Value = F[Fn]({V[3], V[2], V[1]}); // inputs z, y, x = D, C, B
+        if (Words == 4) {
+            const uint32_t T = Rol(V[0] + Value + X + K, S);
+            V[0] = V[3], V[3] = V[2], V[2] = V[1], V[1] = T;
+        } else {
+            const uint32_t T = Rol(V[0] + Value + X + K, S) + V[4];
+            V[0] = V[4], V[4] = V[3], V[3] = Rol(V[2], 10), V[2] = V[1], V[1] = T;
+        }
+    };
+    const std::string M = PadLE(Message);
+    for (std::size_t Pos = 0; Pos < M.size(); Pos += 64) {
+        uint32_t X[16];
+        LoadWords(M.data() + Pos, X);
+        uint32_t L[5], R[5]; // A B C D E of the two lines
+        for (int i = 0; i < 5; ++i) L[i] = H[i], R[i] = Bits == 320 ? H[5 + i] : H[i];
+        for (int j = 0; j < 16 * Rounds; ++j) {
+            const int Round = j / 16;
+            Step(L, Round, X[Order[j]], KL[Round], int(Shift[j]));
+            Step(R, Rounds - 1 - Round, X[Order[80 + j]], KR[Round], int(Shift[80 + j]));
+            if (Bits == 320 && j % 16 == 15) {
+                const int Exchanged[5] = {1, 3, 0, 2, 4}; // B, D, A, C, E
+                std::swap(L[Exchanged[Round]], R[Exchanged[Round]]);
+            }
+        }
+        if (Bits == 320) {
+            for (int i = 0; i < 5; ++i) H[i] += L[i], H[5 + i] += R[i];
+        } else {
+            // word i := word i+1 + (left word i+2) + (right word i+3), indices modulo Words
+            uint32_t New[5];
+            for (int i = 0; i < Words; ++i)
+                New[i] = H[(i + 1) % Words] + L[(i + 2) % Words] + R[(i + 3) % Words];
+            std::copy(New, New + Words, H);
+        }
+    }
+    return WordsLE(H, Bits / 32);
+}
+
+struct TRipeCase {
+    const char* ClassName;
+    int Bits;
+    std::shared_ptr<THash> (*Create)();
+};
+
+const TRipeCase kRipeCases[] = {
+    {"THash_RipeMD128", 128,
+     [] { return std::shared_ptr<THash>(std::make_shared<THash_RipeMD128>()); }},
+    {"THash_RipeMD160", 160,
+     [] { return std::shared_ptr<THash>(std::make_shared<THash_RipeMD160>()); }},
+    {"THash_RipeMD320", 320,
+     [] { return std::shared_ptr<THash>(std::make_shared<THash_RipeMD320>()); }},
+};
+
+} // namespace
+
+TEST(RipeMDFamily, PublishedVectors) {
+    for (const auto& Case : kRipeCases) {
+        const auto Vectors = PublishedVectors(Case.ClassName);
+        ASSERT_GE(Vectors.size(), 2u) << Case.ClassName;
+        auto Hash = Case.Create();
+        for (const auto& V : Vectors) {
+            EXPECT_EQ(ToHex(DigestInPieces(*Hash, V.Input, {})), ToHex(V.Expected))
+                << Case.ClassName << " " << V.Input;
+            EXPECT_EQ(ToHex(ReferenceRipeMD(V.Input, Case.Bits)), ToHex(V.Expected))
+                << "reference " << Case.ClassName << " " << V.Input;
+        }
+    }
+}
+
+TEST(RipeMDFamily, AgreesWithTheSecondImplementation) {
+    for (const auto& Case : kRipeCases) {
+        auto Hash = Case.Create();
+        for (std::size_t Size : {0, 1, 31, 55, 56, 63, 64, 65, 127, 128, 200, 1000}) {
+            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 7);
+            ASSERT_EQ(ToHex(DigestInPieces(*Hash, M, {})), ToHex(ReferenceRipeMD(M, Case.Bits)))
+                << Case.ClassName << " " << Size;
+        }
+        const std::string Block(reinterpret_cast<const char*>(TestBlock), 32);
+        EXPECT_EQ(ToHex(Hash->KnownAnswerDigest(), std::size_t(Hash->DigestSize())),
+                  ToHex(ReferenceRipeMD(Block, Case.Bits)))
+            << Case.ClassName;
+    }
+}
+
+TEST(RipeMDFamily, RipeMD320IsNotRipeMD160Widened) {
+    THash_RipeMD160 Short;
+    THash_RipeMD320 Long;
+    for (const std::string& M : {std::string(), std::string("abc")})
+        EXPECT_NE(DigestInPieces(Short, M, {}), DigestInPieces(Long, M, {}).substr(0, 20)) << M;
+}
+
+TEST(RipeMDFamily, RipeMD128AndRipeMD160LeaveTheirUnusedWords) {
+    const uint32_t Table[10] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0,
+                                0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567, 0x3C2D1E0F};
+    const std::string M = Bytes(300, 3);
+    for (const auto& Case : kRipeCases) {
+        auto Hash = Case.Create();
+        DigestInPieces(*Hash, M, {});
+        uint32_t Words[10];
+        std::memcpy(Words, Hash->DigestBytes(), sizeof(Words));
+        for (int i = Case.Bits / 32; i < 10; ++i)
+            EXPECT_EQ(Words[i], Table[i]) << Case.ClassName << i;
+    }
 }

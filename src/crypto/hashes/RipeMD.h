@@ -5,11 +5,38 @@
 
 namespace keplo {
 
+class THash_RipeMD128 : public THash_MD4 {
+    KEPLO_HASH_CLASS(THash_RipeMD128)
+public:
+    using THash_MD4::THash_MD4;
+
+protected:
+    void CompressBlock(const uint8_t* Block) override;
+};
+
+class THash_RipeMD160 : public THash_MD4 {
+    KEPLO_HASH_CLASS(THash_RipeMD160)
+public:
+    using THash_MD4::THash_MD4;
+
+protected:
+    void CompressBlock(const uint8_t* Block) override;
+};
+
 class THash_RipeMD256 : public THash_MD4 {
     KEPLO_HASH_CLASS(THash_RipeMD256)
 public:
     using THash_MD4::THash_MD4;
     void Reset() override;
+
+protected:
+    void CompressBlock(const uint8_t* Block) override;
+};
+
+class THash_RipeMD320 : public THash_MD4 {
+    KEPLO_HASH_CLASS(THash_RipeMD320)
+public:
+    using THash_MD4::THash_MD4;
 
 protected:
     void CompressBlock(const uint8_t* Block) override;

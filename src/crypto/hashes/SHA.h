@@ -1,0 +1,38 @@
+#pragma once
+// SHA-0 (THash_SHA, the first FIPS 180) and SHA-1 (THash_SHA1, FIPS 180-1) on the MD4
+// family's 64-byte-block machinery. They share one compression and one Finish; SHA-1 only
+// rotates the expanded schedule words, which its Reset switches on.
+#include "crypto/hashes/RipeMD.h"
+
+namespace keplo {
+
+class THash_SHA : public THash_RipeMD160 {
+    KEPLO_HASH_CLASS(THash_SHA)
+public:
+    using THash_RipeMD160::THash_RipeMD160;
+
+    // Pads with the length most significant byte first, then turns the five state words
+    // into the big-endian digest in place (they stay so for a following Update).
+    void Finish() override;
+
+protected:
+    void CompressBlock(const uint8_t* Block) override;
+
+    // True: rotate each expanded schedule word by one bit (SHA-1). Set only by THash_SHA1.
+    bool RotateSchedule = false;
+};
+
+class THash_SHA1 : public THash_SHA {
+    KEPLO_HASH_CLASS(THash_SHA1)
+public:
+    using THash_SHA::THash_SHA;
+
+    void Reset() override;
+};
+
+// Picks the form of the SHA compression for this processor: one for AVX2 with BMI2, one for
+// any other (also when Portable is true). The hash unit's start calls it once, before any
+// hash runs; both forms give the same digests. Until then the portable form serves.
+void ChooseShaSchedule(bool Portable = false);
+
+} // namespace keplo
