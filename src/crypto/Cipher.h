@@ -81,6 +81,8 @@ public:
 
     // Algorithm contract: Init starts with CheckKeySize, builds KeySchedule, ends with
     // SetInitVector; EncodeBlock/DecodeBlock are exact inverses over one block in place.
+    // When CheckKeySize leaves Size 0 there is no key: Init may return at once (it must not
+    // divide by the size), and the cipher stays uninitialised either way.
     virtual void Init(const void* Key, int32_t Size, const void* Vector) = 0;
     virtual void EncodeBlock(uint8_t* Block) = 0;
     virtual void DecodeBlock(uint8_t* Block) = 0;
@@ -102,6 +104,13 @@ public:
     void EndCoding(TCodeAction Action) override;
     void CodeChunk(uint8_t* Buffer, int32_t Size, TCodeAction Action) override;
 
+    // The coding of EncodeData/DecodeData once the object is known to be initialised and
+    // Size > 0: Size bytes from Source to Dest (equal or disjoint) in the current Mode,
+    // continuing from Feedback. The base runs the eight modes over EncodeBlock/DecodeBlock;
+    // a class may override it with its block routine inlined (crypto/BlockModes.h), which
+    // must compute exactly the same.
+    virtual void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding);
+
     uint8_t* InitVector() { return FInitVector.get(); }
     uint8_t* Feedback() { return FFeedback.get(); }
     uint8_t* WorkBlock() { return FWorkBlock.get(); }
@@ -117,6 +126,9 @@ private:
     std::shared_ptr<THash> FKeyHashObject;
     THashClass FKeyHashClass;
     uint32_t FStateBits = 0;
+    // Whether the last CheckKeySize left any key bytes: without them SetInitVector does not
+    // initialise, so a cipher keyed with nothing cannot code.
+    bool FHasKey = false;
     std::unique_ptr<uint8_t[]> FWorkBlock, FInitVector, FFeedback;
     std::unique_ptr<void, AlignedFree> FKeySchedule;
 };

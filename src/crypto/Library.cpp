@@ -1,6 +1,7 @@
 #include "crypto/Library.h"
 
 #include "crypto/ByteHelpers.h"
+#include "crypto/Cipher.h"
 #include "crypto/Hash.h"
 
 namespace keplo {
@@ -13,14 +14,15 @@ void InitLibrary() {
     if (Started) return;
     InitCoreUnit();
     InitHashUnit();
-    // The cipher unit (InitCipherUnit) and the manager unit start here, in that order.
+    InitCipherUnit();
+    // The manager unit (HCMngr) has nothing to start: its components need no registration.
     Started = true;
 }
 
 void FinalizeLibrary() {
     if (!Started) return;
     Started = false;
-    // The manager unit and the cipher unit (FinalizeCipherUnit) end here, in that order.
+    FinalizeCipherUnit();
     FinalizeHashUnit();
     FinalizeCoreUnit();
 }

@@ -3,10 +3,42 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "base/Wipe.h"
+#include "crypto/HCMngr.h"
+#include "database/SafeFile.h"
 
 namespace keplo {
+namespace {
+
+// The buffer's position is a 32-bit index, which must reach past the last byte.
+constexpr std::size_t MaxStreamBytes = std::numeric_limits<std::int32_t>::max();
+
+struct TDefaultPassword {
+    std::mutex Lock;
+    std::string Value{FactoryDefaultPassword};
+};
+TDefaultPassword& DefaultPasswordSetting() {
+    static TDefaultPassword Setting;
+    return Setting;
+}
+
+} // namespace
+
+std::string DefaultPassword() {
+    TDefaultPassword& Setting = DefaultPasswordSetting();
+    const std::lock_guard<std::mutex> Guard(Setting.Lock);
+    return Setting.Value;
+}
+
+void SetDefaultPassword(std::string_view Value) {
+    if (Value.empty()) throw EDFError("Пароль по умолчанию не может быть пустым");
+    TDefaultPassword& Setting = DefaultPasswordSetting();
+    const std::lock_guard<std::mutex> Guard(Setting.Lock);
+    SecureWipe(Setting.Value);
+    Setting.Value = Value;
+}
 
 EDFReadError::EDFReadError() : EDFError("Данные закончились раньше, чем ожидалось") {}
 
@@ -15,10 +47,12 @@ EDFStringTooLong::EDFStringTooLong(std::size_t Length)
                " знаков не может быть сохранён: в базе данных каждый текст ограничен " +
                std::to_string(TDF::MaxStrLength) + " знаками") {}
 
-TDF::TDF() : FBuffer(GrowStep, 0) {}
+TDF::TDF(TCipherManager* CipherManager, TFileCalls* Calls)
+    : FBuffer(GrowStep, 0), FCipherManager(CipherManager), FCalls(Calls) {}
 
 TDF::~TDF() {
     SecureWipe(FBuffer);
+    SecureWipe(FPassword);
 }
 
 void TDF::Grow() {
@@ -107,12 +141,53 @@ std::string_view TDF::WrittenBytes() const {
 }
 
 void TDF::LoadFromBytes(std::string_view Bytes) {
-    // The position is a 32-bit index, so it must be able to reach past the last byte.
-    if (Bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw EDFError("База данных слишком велика");
+    if (Bytes.size() > MaxStreamBytes) throw EDFError("База данных слишком велика");
     SecureWipe(FBuffer);
     FBuffer.assign(Bytes.begin(), Bytes.end());
     FPosition = 0;
+}
+
+void TDF::SetPassword(std::string_view Value) {
+    SecureWipe(FPassword);
+    FPassword = Value.empty() ? DefaultPassword() : std::string(Value);
+}
+
+void TDF::CodeInPlace(std::int32_t Count, bool Decoding) {
+    if (!FCipherManager) throw EDFError("Нет шифра для файла базы данных");
+    if (Count < 0 || static_cast<std::size_t>(Count) > FBuffer.size())
+        throw EDFError("Неверная длина данных для шифрования: " + std::to_string(Count));
+    // The key is set anew every time, so a changed password counts from the next save
+    // and the coding always starts from the key's own feedback.
+    FCipherManager->InitKey(FPassword, nullptr);
+    if (Count > 0)
+        FCipherManager->CipherObject()->ProcessBuffer(FBuffer.data(), Count,
+                                                      Decoding ? caDecode : caEncode);
+}
+
+void TDF::EncryptInPlace(std::int32_t Count) {
+    CodeInPlace(Count, false);
+}
+
+void TDF::DecryptInPlace(std::int32_t Count) {
+    CodeInPlace(Count, true);
+}
+
+void TDF::SaveToFile(const std::string& Name) {
+    const std::int32_t Count = static_cast<std::int32_t>(WrittenBytes().size());
+    EncryptInPlace(Count);
+    ReplaceFile(Name, FBuffer.data(), static_cast<std::size_t>(Count),
+                FCalls ? *FCalls : SystemFileCalls());
+}
+
+void TDF::LoadFromFile(const std::string& Name) {
+    // Read as it lies on disk, encrypted; it turns into the plain stream only inside the
+    // buffer, which is wiped when it goes.
+    std::vector<std::uint8_t> Bytes =
+        ReadWholeFile(Name, MaxStreamBytes, FCalls ? *FCalls : SystemFileCalls());
+    SecureWipe(FBuffer);
+    FBuffer.swap(Bytes);
+    FPosition = 0;
+    DecryptInPlace(static_cast<std::int32_t>(FBuffer.size()));
 }
 
 } // namespace keplo

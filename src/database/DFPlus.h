@@ -8,6 +8,10 @@
 // Every read stays inside the buffer: a read that would go past the end raises
 // EDFReadError and leaves the position where it was. The buffer holds the plain database
 // stream, so it is wiped when it grows and when the object goes away.
+//
+// The buffer travels to and from the database file encrypted: the cipher manager handed
+// to the TDF (the main window's) is keyed from the password and codes the buffer in place,
+// so the plain stream never reaches the disk.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +21,17 @@
 #include "base/Exception.h"
 
 namespace keplo {
+
+class TCipherManager;
+class TFileCalls;
+
+// The password that keys every database file whose user has set none. It is a setting of
+// the database layer: the program (or a test) may set another one, and a file written
+// without a user password opens only under the same setting.
+inline constexpr std::string_view FactoryDefaultPassword = "MOX.Keplo/default.key";
+std::string DefaultPassword();
+// Raises EDFError for an empty value, which would leave the cipher without a key.
+void SetDefaultPassword(std::string_view Value);
 
 // Errors of the byte-stream container.
 class EDFError : public Exception {
@@ -41,7 +56,9 @@ public:
     static constexpr std::size_t GrowStep = 8192;
     static constexpr std::size_t MaxStrLength = 255;
 
-    TDF();
+    // CipherManager codes the buffer for the file operations below; Calls are the file
+    // calls beneath them (none: the system's).
+    explicit TDF(TCipherManager* CipherManager = nullptr, TFileCalls* Calls = nullptr);
     ~TDF();
     TDF(const TDF&) = delete;
     TDF& operator=(const TDF&) = delete;
@@ -67,6 +84,24 @@ public:
     // reading (what a load from the database file leaves behind).
     void LoadFromBytes(std::string_view Bytes);
 
+    // The key password of the file: Value, or the default password when Value is empty.
+    void SetPassword(std::string_view Value);
+    const std::string& Password() const { return FPassword; }
+
+    // Keys the cipher manager from the password and codes the first Count bytes of the
+    // buffer in place. Raises EDFError without a cipher manager or for a Count outside
+    // the buffer; the cipher's errors pass on.
+    void EncryptInPlace(std::int32_t Count);
+    void DecryptInPlace(std::int32_t Count);
+
+    // Encrypts the stream written so far and makes it the content of the file Name, which
+    // at every instant is either the old file or the new one, complete (ReplaceFile).
+    void SaveToFile(const std::string& Name);
+    // Replaces the buffer by the decrypted content of the file Name and sets the position
+    // to its first byte. Raises EFileNotFound when the file does not exist and the other
+    // errors of ReadWholeFile otherwise; the buffer is then as it was.
+    void LoadFromFile(const std::string& Name);
+
     const std::vector<std::uint8_t>& Buffer() const { return FBuffer; }
     // While writing, the index of the last byte written (-1 before the first); while
     // reading, the index of the next byte to read.
@@ -76,10 +111,13 @@ private:
     void Grow();
     // Raises EDFReadError unless Count more bytes can be read.
     void NeedBytes(std::size_t Count) const;
+    void CodeInPlace(std::int32_t Count, bool Decoding);
 
-    // The file layer adds the key password and the temporary file stream here.
     std::vector<std::uint8_t> FBuffer;
     std::int32_t FPosition = -1;
+    std::string FPassword;
+    TCipherManager* FCipherManager;
+    TFileCalls* FCalls;
 };
 
 } // namespace keplo

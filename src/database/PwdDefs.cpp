@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "base/Convert.h"
 #include "base/Cp1251.h"
+#include "base/Wipe.h"
+#include "database/SafeFile.h"
 
 namespace keplo {
 namespace {
@@ -44,6 +47,24 @@ TSection MakeSection(const char* Title, std::int32_t ID, const std::array<const 
         S.Kinds[i] = Kinds[i];
     }
     return S; // fields 5 and 6: empty caption, fkNormal
+}
+
+// The fewest strings one section and one entry take in the old data file, each string at
+// least its length byte.
+constexpr std::size_t MinOldSectionBytes = 10;
+constexpr std::size_t MinOldItemBytes = 6;
+
+// Drops the TDF or the old data file of one operation on every way out of it.
+template <class T> struct TResetOnExit {
+    std::unique_ptr<T>& Member;
+    ~TResetOnExit() { Member.reset(); }
+};
+
+void WipeItems(std::vector<TPwdItem>& Items) {
+    for (TPwdItem& Item : Items) {
+        for (std::string& Value : Item.Values) SecureWipe(Value);
+        SecureWipe(Item.Comment);
+    }
 }
 
 } // namespace
@@ -159,6 +180,150 @@ bool TPwd::ReadStream(TDF& Data) {
     Items = std::move(NewItems);
     ItemCount = NewItemCount;
     return true;
+}
+
+std::string TPwd::InBaseFolder(std::string_view Name) const {
+    if (BaseFolder.empty() || Name.starts_with('/')) return std::string(Name);
+    return BaseFolder + "/" + std::string(Name);
+}
+
+void TPwd::SwapContent(TContent& Other) {
+    std::swap(Password, Other.Password);
+    std::swap(Sections, Other.Sections);
+    std::swap(SectionCount, Other.SectionCount);
+    std::swap(Items, Other.Items);
+    std::swap(ItemCount, Other.ItemCount);
+}
+
+void TPwd::SaveOrRestore(TContent& Before) {
+    try {
+        Save();
+    } catch (...) {
+        SwapContent(Before);
+        throw;
+    }
+}
+
+void TPwd::SetDefaultDatabase() {
+    ItemCount = 0; // the entries array keeps its length
+    Sections = DefaultSections();
+    SectionCount = static_cast<std::int32_t>(Sections.size());
+    SecureWipe(Password);
+}
+
+void TPwd::Save() {
+    DataFile = std::make_unique<TDF>(CipherManager, FileCalls);
+    const TResetOnExit<TDF> Drop{DataFile};
+    DataFile->SetPassword(Password);
+    // A stream that cannot be written whole never reaches the file.
+    WriteStream(*DataFile);
+    DataFile->SaveToFile(InBaseFolder(FileName));
+}
+
+std::uint8_t TPwd::Load() {
+    const std::string Path = InBaseFolder(FileName);
+    if (FileName == DefaultDatabaseFileName && FileIsMissing(Path) &&
+        !FileIsMissing(InBaseFolder(OldDataFileName)))
+        return ImportAndSave();
+
+    bool Missing = false;
+    {
+        DataFile = std::make_unique<TDF>(CipherManager, FileCalls);
+        const TResetOnExit<TDF> Drop{DataFile};
+        DataFile->SetPassword(Password);
+        try {
+            DataFile->LoadFromFile(Path);
+        } catch (const EFileNotFound&) {
+            Missing = true;
+        }
+        // Without the tag nothing is read and nothing changes: the wrong password.
+        if (!Missing && !ReadStream(*DataFile)) return 1;
+    }
+    if (Missing) {
+        // Only a file that does not exist starts a new database; every other failure to
+        // read one has passed on above, so an existing file is never replaced here.
+        TContent Before{Password, Sections, SectionCount, Items, ItemCount};
+        SetDefaultDatabase();
+        SaveOrRestore(Before);
+    }
+    return 0;
+}
+
+std::uint8_t TPwd::ImportAndSave() {
+    TContent Before{Password, Sections, SectionCount, Items, ItemCount};
+    // An old file without its header holds nothing to take over; the new database then
+    // starts as on a first start, since a database without sections cannot be shown.
+    if (ImportOld() != 0) SetDefaultDatabase();
+    SaveOrRestore(Before);
+    return 0;
+}
+
+std::string TPwd::ReadOldString() {
+    if (!OldFile) throw EOldDataDamaged("файл не открыт");
+    return OldFile->ReadString();
+}
+
+std::uint8_t TPwd::ImportOld() {
+    OldFile = TOldDataFile::Open(InBaseFolder(OldDataFileName),
+                                 FileCalls ? *FileCalls : SystemFileCalls());
+    const TResetOnExit<TOldDataFile> Close{OldFile};
+
+    switch (OldFile->ReadHeader()) {
+    case TOldDataFile::THeader::Absent:
+        return 1;
+    case TOldDataFile::THeader::Truncated:
+        throw EOldDataDamaged("файл обрывается раньше конца данных");
+    case TOldDataFile::THeader::Present:
+        break;
+    }
+
+    // Everything is read into locals and taken over only when the whole file has been
+    // read, so a damaged file leaves the database as it was and the import is tried again
+    // at the next start.
+    std::string NewPassword;
+    std::vector<TSection> NewSections;
+    std::vector<TPwdItem> NewItems;
+    const auto ReadCount = [this](std::size_t MinBytes, const char* What) {
+        const std::string Text = ReadOldString();
+        const std::int32_t Count = StrToInt(Text);
+        if (Count < 0)
+            throw EOldDataDamaged(std::string("неверное число ") + What + " (" + Text + ")");
+        if (static_cast<std::size_t>(Count) > OldFile->Remaining() / MinBytes)
+            throw EOldDataDamaged("файл обрывается раньше конца данных");
+        return Count;
+    };
+    try {
+        NewPassword = ReadOldString();
+        const std::int32_t NewSectionCount = ReadCount(MinOldSectionBytes, "разделов");
+        NewSections.resize(static_cast<std::size_t>(NewSectionCount));
+        for (TSection& S : NewSections) {
+            S.Title = ReadOldString();
+            S.ID = StrToInt(ReadOldString());
+            for (int i = 0; i < 4; ++i) ReadOldString(); // kept by the old version, unused
+            for (int f = 0; f < 4; ++f) S.Captions[f] = ReadOldString();
+            S.FieldCount = 4; // kinds fkNormal, captions 5 and 6 empty
+        }
+        const std::int32_t NewItemCount = ReadCount(MinOldItemBytes, "записей");
+        NewItems.resize(static_cast<std::size_t>(NewItemCount));
+        for (TPwdItem& Item : NewItems) {
+            Item.SectionID = StrToInt(ReadOldString());
+            for (int f = 0; f < 4; ++f) Item.Values[f] = ReadOldString();
+            Item.Comment = ReadOldString();
+        }
+    } catch (...) {
+        SecureWipe(NewPassword);
+        WipeItems(NewItems);
+        throw;
+    }
+
+    SecureWipe(Password);
+    Password = std::move(NewPassword);
+    SectionCount = static_cast<std::int32_t>(NewSections.size());
+    Sections = std::move(NewSections);
+    ItemCount = static_cast<std::int32_t>(NewItems.size());
+    WipeItems(Items);
+    Items = std::move(NewItems);
+    return 0;
 }
 
 } // namespace keplo

@@ -12,8 +12,16 @@
 
 #include "base/Exception.h"
 #include "database/DFPlus.h"
+#include "database/OldData.h"
 
 namespace keplo {
+
+class TCipherManager;
+class TFileCalls;
+
+// The database file's name when none is given on the command line. Only this name, byte
+// for byte and without a folder, may take over the old data file.
+inline constexpr std::string_view DefaultDatabaseFileName = "Keplo.kvd";
 
 // Every section defines six fields; index 0 to 5 here are the fields 1 to 6.
 inline constexpr int MaxFieldCount = 6;
@@ -73,8 +81,9 @@ std::vector<TSection> DefaultSections();
 // each count stands beside its array, which may be longer than the count (elements past
 // the count are not part of the database).
 //
-// Loading and saving the encrypted file (through the cipher manager that the main window
-// hands over) and the import of the old data file build on the two stream runs below.
+// Load and Save move the database to and from its encrypted file through the cipher
+// manager that the main window hands over (CipherManager), building on the two stream
+// runs below.
 class TPwd {
 public:
     TPwd() = default;
@@ -94,13 +103,57 @@ public:
     // long as the counts read. Bytes after the last entry are left unread.
     bool ReadStream(TDF& Data);
 
-    std::unique_ptr<TDF> DataFile; // the buffer of the load or save in progress
+    // Reads the database from FileName under Password. 0: the database is in place,
+    // loaded from the file or, when the file does not exist, imported from the old data
+    // file or set to the default sections, and then saved. 1: the decrypted stream has no
+    // tag (the wrong password); nothing has changed. A file that exists but cannot be
+    // read, is no regular file or holds a damaged stream raises an error, as does a failed
+    // import or save; the database and the file are then as they were.
+    std::uint8_t Load();
+    // Writes the whole database to FileName, keyed by Password (the default password when
+    // it is empty). The file is replaced only by a complete new one; errors pass on, and
+    // the old file is then untouched.
+    void Save();
+    // Reads "Keplo.dat" into the database: 0 when it was imported, 1 when it does not
+    // begin with the header (nothing has changed). A file that ends too early or holds a
+    // count or id that is no number (EConvertError) raises an error and changes nothing.
+    std::uint8_t ImportOld();
+    // The next string of the old data file being imported.
+    std::string ReadOldString();
+
+    // The cipher manager that keys and codes the database file (the main window's CM);
+    // the TPwd does not own it.
+    TCipherManager* CipherManager = nullptr;
+    // The folder that relative names refer to (FileName, "Keplo.dat"); empty: the current
+    // directory, as in the program.
+    std::string BaseFolder;
+    // The file calls beneath load and save; none: the system's.
+    TFileCalls* FileCalls = nullptr;
+
+    std::unique_ptr<TDF> DataFile;         // the buffer of the load or save in progress
+    std::unique_ptr<TOldDataFile> OldFile; // the old data file while it is imported
     std::string FileName;
     std::vector<TPwdItem> Items;
     std::int32_t ItemCount = 0;
     std::string Password; // empty: the user has set none
     std::vector<TSection> Sections;
     std::int32_t SectionCount = 0;
+
+private:
+    // What a load may replace, kept aside to put back when the save that follows fails.
+    struct TContent {
+        std::string Password;
+        std::vector<TSection> Sections;
+        std::int32_t SectionCount = 0;
+        std::vector<TPwdItem> Items;
+        std::int32_t ItemCount = 0;
+    };
+    void SwapContent(TContent& Other);
+    // Saves the database as it now stands; on failure the content is Before again.
+    void SaveOrRestore(TContent& Before);
+    void SetDefaultDatabase();
+    std::uint8_t ImportAndSave();
+    std::string InBaseFolder(std::string_view Name) const;
 };
 
 } // namespace keplo

@@ -1,0 +1,302 @@
+#include "database/SafeFile.h"
+
+#include "DbTestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+using namespace keplo;
+using namespace keplo::test;
+
+namespace {
+
+void Replace(const std::string& Name, const std::string& Bytes,
+             TFileCalls& Calls = SystemFileCalls()) {
+    ReplaceFile(Name, Bytes.data(), Bytes.size(), Calls);
+}
+
+std::string Read(const std::string& Name, TFileCalls& Calls = SystemFileCalls()) {
+    const auto Bytes = ReadWholeFile(Name, 1 << 20, Calls);
+    return {Bytes.begin(), Bytes.end()};
+}
+
+// Makes one of the file calls fail, the way the system would.
+enum class TFault { Create, Write, ShortWrite, Flush, Close, Rename, FolderOpen, FolderFlush };
+const char* FaultName(TFault F) {
+    switch (F) {
+    case TFault::Create:
+        return "create";
+    case TFault::Write:
+        return "write";
+    case TFault::ShortWrite:
+        return "short write";
+    case TFault::Flush:
+        return "flush";
+    case TFault::Close:
+        return "close";
+    case TFault::Rename:
+        return "rename";
+    case TFault::FolderOpen:
+        return "folder open";
+    case TFault::FolderFlush:
+        return "folder flush";
+    }
+    return "?";
+}
+
+class TFaultyCalls : public TFileCalls {
+public:
+    explicit TFaultyCalls(TFault Fault) : FFault(Fault) {}
+    int CreateTemp(std::string& Template, int SuffixLength) override {
+        if (FFault == TFault::Create) return Fail(EACCES);
+        const int Fd = TFileCalls::CreateTemp(Template, SuffixLength);
+        TempName = Template;
+        return Fd;
+    }
+    ssize_t Write(int Fd, const void* Data, std::size_t Size) override {
+        if (FFault == TFault::Write) return Fail(EIO);
+        if (FFault == TFault::ShortWrite) {
+            // Half of it goes through, then the disk is full.
+            if (Size > 1 && !FWroteHalf) {
+                FWroteHalf = true;
+                return TFileCalls::Write(Fd, Data, Size / 2);
+            }
+            return Fail(ENOSPC);
+        }
+        return TFileCalls::Write(Fd, Data, Size);
+    }
+    int Sync(int Fd) override {
+        ++FSyncs;
+        if (FFault == TFault::Flush && FSyncs == 1) return Fail(EIO);
+        if (FFault == TFault::FolderFlush && FSyncs == 2) return Fail(EIO);
+        return TFileCalls::Sync(Fd);
+    }
+    int Close(int Fd) override {
+        const int Result = TFileCalls::Close(Fd); // the descriptor is gone either way
+        if (FFault == TFault::Close && !FClosed) {
+            FClosed = true;
+            return Fail(EIO);
+        }
+        return Result;
+    }
+    int Rename(const std::string& From, const std::string& To) override {
+        if (FFault == TFault::Rename) return Fail(EXDEV);
+        return TFileCalls::Rename(From, To);
+    }
+    int OpenFolder(const std::string& Name) override {
+        if (FFault == TFault::FolderOpen) return Fail(EMFILE);
+        return TFileCalls::OpenFolder(Name);
+    }
+    std::string TempName;
+
+private:
+    static int Fail(int Error) {
+        errno = Error;
+        return -1;
+    }
+    TFault FFault;
+    bool FWroteHalf = false;
+    bool FClosed = false;
+    int FSyncs = 0;
+};
+
+TEST(SafeFile, ReplacesTheWholeFileWithMode0600) {
+    TTempFolder Dir;
+    const std::string Name = Dir / "Keplo.kvd";
+    Replace(Name, "first content, longer than the second");
+    Replace(Name, "second");
+    EXPECT_EQ(ReadFile(Name), "second");
+    EXPECT_EQ(ModeOf(Name), 0600u);
+    EXPECT_EQ(Read(Name), "second");
+    EXPECT_TRUE(TempFilesIn(Dir.Path()).empty());
+
+    // A file that was more open before is private afterwards, also under a strict umask.
+    ::chmod(Name.c_str(), 0644);
+    const mode_t Old = ::umask(0277);
+    Replace(Name, "third");
+    ::umask(Old);
+    EXPECT_EQ(ModeOf(Name), 0600u);
+    EXPECT_EQ(ReadFile(Name), "third");
+
+    Replace(Name, "");
+    EXPECT_EQ(ReadFile(Name), "");
+}
+
+TEST(SafeFile, TemporaryFileIsOurOwnBesideTheDatabase) {
+    TTempFolder Dir;
+    const std::string Name = Dir / "Keplo.kvd";
+    TFaultyCalls Calls(TFault::Rename); // stops with the temporary file written
+    EXPECT_THROW(Replace(Name, "x", Calls), EFCreateError);
+    ASSERT_FALSE(Calls.TempName.empty());
+    const std::string Temp = Calls.TempName.substr(Calls.TempName.find_last_of('/') + 1);
+    EXPECT_EQ(Calls.TempName.substr(0, Calls.TempName.find_last_of('/')), Dir.Path());
+    EXPECT_TRUE(Temp.starts_with(".Keplo.kvd.")) << Temp;
+    EXPECT_TRUE(Temp.ends_with("_ikvdtf.tmp")) << Temp;
+    EXPECT_EQ(Temp.find('X'), std::string::npos) << Temp; // the X's became unique letters
+
+    // A temporary name of ours that is already taken is never reused or overwritten.
+    TFaultyCalls Second(TFault::Rename);
+    WriteFile(Dir / ".Keplo.kvd.planted_ikvdtf.tmp", "planted");
+    EXPECT_THROW(Replace(Name, "y", Second), EFCreateError);
+    EXPECT_NE(Second.TempName, Calls.TempName);
+    EXPECT_EQ(ReadFile(Dir / ".Keplo.kvd.planted_ikvdtf.tmp"), "planted");
+}
+
+TEST(SafeFile, LongNamesStillGetATemporaryFile) {
+    TTempFolder Dir;
+    const std::string Name = Dir / (std::string(250, 'n') + ".kvd");
+    Replace(Name, "long");
+    EXPECT_EQ(ReadFile(Name), "long");
+    EXPECT_TRUE(TempFilesIn(Dir.Path()).empty());
+}
+
+TEST(SafeFile, CreatesMissingFoldersPrivate) {
+    TTempFolder Dir;
+    const std::string Name = Dir / "a/b/c/Keplo.kvd";
+    Replace(Name, "deep");
+    EXPECT_EQ(ReadFile(Name), "deep");
+    EXPECT_EQ(ModeOf(Dir / "a"), 0700u);
+    EXPECT_EQ(ModeOf(Dir / "a/b/c"), 0700u);
+
+    // A file where a folder should be is an error, and nothing is created.
+    WriteFile(Dir / "plain", "file");
+    EXPECT_THROW(Replace(Dir / "plain/Keplo.kvd", "x"), EFCreateError);
+    EXPECT_EQ(ReadFile(Dir / "plain"), "file");
+}
+
+TEST(SafeFile, ASymlinkedFileIsUpdatedThroughItsLink) {
+    TTempFolder Dir;
+    ::mkdir((Dir / "real").c_str(), 0700);
+    WriteFile(Dir / "real/target.kvd", "old");
+    ASSERT_EQ(::symlink("real/target.kvd", (Dir / "link.kvd").c_str()), 0);
+    ASSERT_EQ(::symlink("link.kvd", (Dir / "chain.kvd").c_str()), 0);
+
+    Replace(Dir / "chain.kvd", "new");
+    struct stat Info;
+    ASSERT_EQ(::lstat((Dir / "chain.kvd").c_str(), &Info), 0);
+    EXPECT_TRUE(S_ISLNK(Info.st_mode));
+    ASSERT_EQ(::lstat((Dir / "link.kvd").c_str(), &Info), 0);
+    EXPECT_TRUE(S_ISLNK(Info.st_mode));
+    EXPECT_EQ(ReadFile(Dir / "real/target.kvd"), "new");
+    EXPECT_EQ(Read(Dir / "chain.kvd"), "new");
+    EXPECT_TRUE(TempFilesIn(Dir.Path()).empty());
+    EXPECT_TRUE(TempFilesIn(Dir / "real").empty());
+
+    // A link to nothing yet: the file appears where the link points.
+    ASSERT_EQ(::symlink((Dir / "real/later.kvd").c_str(), (Dir / "dangling.kvd").c_str()), 0);
+    EXPECT_TRUE(FileIsMissing(Dir / "dangling.kvd"));
+    Replace(Dir / "dangling.kvd", "later");
+    EXPECT_EQ(ReadFile(Dir / "real/later.kvd"), "later");
+
+    // A loop is an error, not a hang.
+    ASSERT_EQ(::symlink("loop2", (Dir / "loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", (Dir / "loop2").c_str()), 0);
+    EXPECT_THROW(Replace(Dir / "loop1", "x"), EFCreateError);
+}
+
+TEST(SafeFile, EveryFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    for (TFault Fault : {TFault::Create, TFault::Write, TFault::ShortWrite, TFault::Flush,
+                         TFault::Close, TFault::Rename}) {
+        SCOPED_TRACE(FaultName(Fault));
+        TTempFolder Dir;
+        const std::string Name = Dir / "Keplo.kvd";
+        Replace(Name, "the old database");
+        TFaultyCalls Calls(Fault);
+        EXPECT_THROW(Replace(Name, "the new database, which never arrives", Calls), EStreamError);
+        EXPECT_EQ(ReadFile(Name), "the old database");
+        EXPECT_TRUE(TempFilesIn(Dir.Path()).empty());
+    }
+}
+
+TEST(SafeFile, FailedFolderFlushIsReportedAfterTheNewFileIsInPlace) {
+    for (TFault Fault : {TFault::FolderOpen, TFault::FolderFlush}) {
+        SCOPED_TRACE(FaultName(Fault));
+        TTempFolder Dir;
+        const std::string Name = Dir / "Keplo.kvd";
+        Replace(Name, "old");
+        TFaultyCalls Calls(Fault);
+        EXPECT_THROW(Replace(Name, "new", Calls), EWriteError);
+        EXPECT_EQ(ReadFile(Name), "new"); // complete: the rename had happened
+        EXPECT_TRUE(TempFilesIn(Dir.Path()).empty());
+    }
+}
+
+TEST(SafeFile, ReadOnlyFolderRefusesTheSave) {
+    TTempFolder Dir;
+    const std::string Sub = Dir / "ro";
+    ::mkdir(Sub.c_str(), 0700);
+    const std::string Name = Sub + "/Keplo.kvd";
+    Replace(Name, "old");
+    ::chmod(Name.c_str(), 0644);
+    ::chmod(Dir.Path().c_str(), 0755);
+    ::chmod(Sub.c_str(), 0555);
+    const int Code = RunUnprivileged([&] {
+        try {
+            Replace(Name, "new");
+            return 10;
+        } catch (const EFCreateError&) {
+            return 0;
+        }
+    });
+    if (Code == CannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(Code, 0);
+    EXPECT_EQ(ReadFile(Name), "old");
+    EXPECT_TRUE(TempFilesIn(Sub).empty());
+}
+
+TEST(SafeFile, ReadingTellsAMissingFileFromOneThatCannotBeRead) {
+    TTempFolder Dir;
+    EXPECT_THROW(Read(Dir / "none.kvd"), EFileNotFound);
+    EXPECT_THROW(Read(Dir / "no/folder/none.kvd"), EFileNotFound);
+    EXPECT_TRUE(FileIsMissing(Dir / "none.kvd"));
+
+    ::mkdir((Dir / "folder.kvd").c_str(), 0700);
+    try {
+        Read(Dir / "folder.kvd");
+        FAIL();
+    } catch (const EFileNotFound&) {
+        FAIL() << "a folder is no missing file";
+    } catch (const EFOpenError& E) {
+        EXPECT_EQ(E.Message(), "Cannot open file " + Dir / "folder.kvd");
+    }
+    EXPECT_FALSE(FileIsMissing(Dir / "folder.kvd"));
+
+    // A FIFO must not hang the load.
+    ASSERT_EQ(::mkfifo((Dir / "fifo.kvd").c_str(), 0600), 0);
+    EXPECT_THROW(Read(Dir / "fifo.kvd"), EFOpenError);
+
+    // A file below a file.
+    WriteFile(Dir / "plain", "x");
+    EXPECT_THROW(
+        {
+            try {
+                Read(Dir / "plain/none.kvd");
+            } catch (const EFileNotFound&) {
+                ADD_FAILURE() << "ENOTDIR taken for a missing file";
+            }
+        },
+        EFOpenError);
+    EXPECT_FALSE(FileIsMissing(Dir / "plain/none.kvd"));
+}
+
+TEST(SafeFile, ReadingHasALimitAndReportsReadErrors) {
+    TTempFolder Dir;
+    WriteFile(Dir / "big", std::string(1000, 'b'));
+    EXPECT_EQ(ReadWholeFile(Dir / "big", 1000).size(), 1000u);
+    EXPECT_THROW(ReadWholeFile(Dir / "big", 999), EReadError);
+
+    struct TFailingRead : TFileCalls {
+        ssize_t Read(int, void*, std::size_t) override {
+            errno = EIO;
+            return -1;
+        }
+    } Failing;
+    EXPECT_THROW(Read(Dir / "big", Failing), EReadError);
+}
+
+} // namespace
