@@ -32,7 +32,7 @@ TGlyphLook LookOf(TGlyph Glyph) {
     case TGlyph::Help:
         return {QChar('?'), QColor(0x2e, 0x6d, 0xb4)};
     case TGlyph::Exit:
-        return {QChar(0x23FB), QColor(0xb4, 0x2e, 0x2e)}; // ⏻
+        return {QChar(0x21E5), QColor(0xb4, 0x2e, 0x2e)}; // ⇥
     case TGlyph::Copy:
         return {QChar(0x2750), QColor(0x44, 0x44, 0x44)}; // ❐
     case TGlyph::Open:
