@@ -1,0 +1,50 @@
+#include "ui/Keplo.h"
+
+#include "crypto/Library.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+#include "ui/Application.h"
+#include "ui/UMain.h"
+#include "ui/UTrayPwd.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace keplo {
+
+int KeploMain(int argc, char** argv) {
+    // The command line as the program was given it; Qt takes its own options out of argv.
+    const std::vector<std::string> Arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    TLibraryScope Library;
+
+    // Another instance runs: it is woken and this one ends without a window.
+    auto Guard = std::make_unique<TSingleInstance>();
+    if (!Guard->Acquire()) {
+        QCoreApplication Messenger(argc, argv);
+        Guard->SendWakeUp(ReadHwnd());
+        return 0;
+    }
+
+    TApplication App(argc, argv);
+    App.Initialize();
+    int Result = 0;
+    {
+        // The windows, in their order; the main window loads the database as it is made.
+        TFMain MainForm(Arguments);
+        TFTrayPwd TrayPwdForm;
+
+        if (Guard->Listen()) WriteHwnd(Guard->Hwnd());
+        QObject::connect(Guard.get(), &TSingleInstance::WakeUp, &MainForm,
+                         [&MainForm] { Guarded([&MainForm] { MainForm.WMWakeUp(); }); });
+        Result = App.Run(MainForm);
+    }
+    // The wake-up socket closes while the application still stands.
+    Guard.reset();
+    return Result;
+}
+
+} // namespace keplo

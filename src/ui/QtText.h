@@ -1,0 +1,45 @@
+#pragma once
+// Text at the boundary between the windows (QString) and the database (code page 1251 bytes).
+//
+// What the user types for the database must be code page 1251 and fit a stream string, so the
+// edit boxes that feed it refuse any other character at input: nothing is ever turned into
+// '?' on its way in, and nothing longer than a stream string can hold is ever saved.
+#include <QString>
+#include <QValidator>
+
+#include <string>
+#include <string_view>
+
+class QLineEdit;
+
+namespace keplo {
+
+// The longest text a database string holds: one length byte counts it.
+inline constexpr int MaxDatabaseText = 255;
+
+QString FromCp1251(std::string_view Bytes);
+// Raises ECodePageError for a character that code page 1251 cannot hold.
+std::string ToCp1251(const QString& Text);
+// An error message of the libraries for a message box: UTF-8 when it is, otherwise the code
+// page's bytes (texts of the database in a message).
+QString MessageText(std::string_view Message);
+
+// Accepts text of code page 1251 characters only, at most MaxBytes of them (one byte each).
+class TCp1251Validator : public QValidator {
+    Q_OBJECT
+public:
+    explicit TCp1251Validator(int MaxBytes = MaxDatabaseText, QObject* Parent = nullptr);
+    State validate(QString& Input, int& Position) const override;
+    int MaxBytes() const { return FMaxBytes; }
+
+private:
+    int FMaxBytes;
+};
+
+// Gives the edit box the code page validator (and the length limit) of database text.
+void AcceptDatabaseText(QLineEdit& Edit, int MaxBytes = MaxDatabaseText);
+
+// Shows one '*' for every character (or the text itself, when Masked is false).
+void SetPasswordChar(QLineEdit& Edit, bool Masked);
+
+} // namespace keplo

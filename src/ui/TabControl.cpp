@@ -1,0 +1,87 @@
+#include "ui/TabControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+namespace keplo {
+
+TTabControl::TTabControl(QWidget* Parent) : QWidget(Parent), FTabs(new QTabBar(this)) {
+    FTabs->setObjectName(QStringLiteral("Tabs"));
+    FTabs->setDrawBase(false);
+    FTabs->setExpanding(false);
+    FTabs->setUsesScrollButtons(true);
+    FTabs->setFocusPolicy(Qt::NoFocus); // not a tab stop
+    FTabs->installEventFilter(this);
+    connect(FTabs, &QTabBar::currentChanged, this, [this](int) {
+        if (!FRebuilding) emit Change();
+    });
+}
+
+void TTabControl::Clear() {
+    const QSignalBlocker Quiet(FTabs);
+    FRebuilding = true;
+    while (FTabs->count() > 0) FTabs->removeTab(FTabs->count() - 1);
+    FRebuilding = false;
+}
+
+void TTabControl::AddTab(const QString& Caption) {
+    const QSignalBlocker Quiet(FTabs);
+    FRebuilding = true;
+    FTabs->addTab(Caption);
+    FTabs->setCurrentIndex(0);
+    FRebuilding = false;
+    FTabs->adjustSize();
+    FTabs->resize(std::min(FTabs->sizeHint().width(), width() - 4), FTabs->sizeHint().height());
+}
+
+int TTabControl::Count() const {
+    return FTabs->count();
+}
+
+QString TTabControl::TabCaption(int Index) const {
+    return FTabs->tabText(Index);
+}
+
+int TTabControl::TabIndex() const {
+    return FTabs->currentIndex();
+}
+
+void TTabControl::SetTabIndex(int Index) {
+    if (Index < 0 || Index >= FTabs->count()) return;
+    FTabs->setCurrentIndex(Index);
+}
+
+int TTabControl::AreaTop() const {
+    return FTabs->height();
+}
+
+void TTabControl::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    QStyleOptionTabWidgetFrame Frame;
+    Frame.initFrom(this);
+    Frame.rect = QRect(0, AreaTop() - 1, width(), height() - AreaTop() + 1);
+    Frame.shape = QTabBar::RoundedNorth;
+    Frame.tabBarSize = FTabs->size();
+    Frame.tabBarRect = FTabs->geometry();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &Frame, &Painter, this);
+}
+
+void TTabControl::resizeEvent(QResizeEvent*) {
+    FTabs->move(2, 0);
+    FTabs->resize(std::min(FTabs->sizeHint().width(), width() - 4), FTabs->sizeHint().height());
+}
+
+void TTabControl::mouseReleaseEvent(QMouseEvent* Event) {
+    emit MouseUp(Event->button());
+}
+
+bool TTabControl::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FTabs && Event->type() == QEvent::MouseButtonRelease)
+        emit MouseUp(static_cast<QMouseEvent*>(Event)->button());
+    return QWidget::eventFilter(Watched, Event);
+}
+
+} // namespace keplo

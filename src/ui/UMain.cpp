@@ -1,0 +1,678 @@
+#include "ui/UMain.h"
+
+#include "base/Text.h"
+#include "base/Wipe.h"
+#include "platform/FormPlacement.h"
+#include "platform/GlobalHotKey.h"
+#include "platform/Help.h"
+#include "platform/Settings.h"
+#include "ui/Dialogs.h"
+#include "ui/Glyphs.h"
+#include "ui/QtText.h"
+#include "ui/TabControl.h"
+#include "ui/Tray.h"
+#include "ui/UPassword.h"
+#include "ui/UTrayPwd.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCollator>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace keplo {
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+// The client area at design: 417 x 453 outside, less the frame and the caption.
+constexpr int ClientWidth = 409;
+constexpr int ClientHeight = 426;
+constexpr int HolderHeight = 72;
+// The list box and the memo end this far above the tab control's bottom edge.
+constexpr int ListBottomMargin = 9;
+constexpr int ListTop = 52;
+
+const QString WrongPassword = QStringLiteral("Пароль неверен!");
+
+// The caption top of field row i (1 to 6) on the main window.
+constexpr int RowTop(int Row) {
+    return 40 * Row - 16;
+}
+
+QPushButton* BitButton(QWidget* Parent, const char* Name, TGlyph Glyph, const QString& Caption,
+                       int Left, int Top) {
+    auto* Button = new QPushButton(GlyphIcon(Glyph), Caption, Parent);
+    Button->setObjectName(QLatin1String(Name));
+    Button->setGeometry(Left, Top, 81, 25);
+    Button->setAutoDefault(false);
+    Button->setFocusPolicy(Qt::TabFocus);
+    return Button;
+}
+
+} // namespace
+
+std::string DatabaseFileName(const std::vector<std::string>& Arguments) {
+    std::string Name(DefaultDatabaseFileName);
+    for (const std::string& Argument : Arguments)
+        if (Argument.size() >= 5 && UpperCaseLatin(Argument.substr(1, 4)) == "FILE")
+            Name = Argument.substr(5);
+    return Name;
+}
+
+TFMain::TFMain(const std::vector<std::string>& Arguments, QWidget* Parent) : QWidget(Parent) {
+    if (!FMain) FMain = this;
+    CreateComponents();
+    try {
+        ReadFormResource();
+        FormCreate(Arguments);
+    } catch (const std::exception& Error) {
+        // Whatever stopped the creation, the window shows no database and saves none.
+        FLoaded = false;
+        MessageDlg(this, MessageText(Error.what()), mtError, mbOK);
+    }
+    // The prompt is done with: its last answer stays in no widget.
+    if (FPassword) FPassword->edPassword->clear();
+    if (!FLoaded) {
+        Pwd.SectionCount = 0;
+        Pwd.ItemCount = 0;
+        SecureWipe(Pwd.Password);
+        if (TApplication* App = Application()) {
+            App->ShowMainForm = false;
+            App->Terminate();
+        }
+    }
+    UpdateCommands();
+}
+
+TFMain::~TFMain() {
+    // The rows go while the tab control that holds their controls still stands.
+    for (auto& Row : Fields) Row.reset();
+    if (FMain == this) FMain = nullptr;
+}
+
+void TFMain::CreateComponents() {
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("Кепломан 1.20"));
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont Small = font();
+    Small.setPointSize(8);
+    setFont(Small);
+    setFixedWidth(ClientWidth);
+    setMinimumHeight(ClientHeight);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    resize(ClientWidth, ClientHeight);
+
+    tcTabs = new TTabControl(this);
+    tcTabs->setObjectName(QStringLiteral("tcTabs"));
+    tcTabs->setGeometry(0, 0, ClientWidth, ClientHeight - HolderHeight);
+
+    edMask = new QLineEdit(tcTabs);
+    edMask->setObjectName(QStringLiteral("edMask"));
+    edMask->setGeometry(8, 28, 169, 21);
+    AcceptDatabaseText(*edMask);
+
+    lbxAccs = new QListWidget(tcTabs);
+    lbxAccs->setObjectName(QStringLiteral("lbxAccs"));
+    lbxAccs->setGeometry(8, ListTop, 169, 293);
+    lbxAccs->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbxAccs->setUniformItemSizes(true);
+
+    lbMemo = new QLabel(QStringLiteral("Комментарии:"), tcTabs);
+    lbMemo->setObjectName(QStringLiteral("lbMemo"));
+    lbMemo->move(184, 264);
+    lbMemo->resize(lbMemo->sizeHint());
+
+    mmMemo = new QPlainTextEdit(tcTabs);
+    mmMemo->setObjectName(QStringLiteral("mmMemo"));
+    mmMemo->setGeometry(200, 280, 201, 65);
+    mmMemo->setReadOnly(true);
+    mmMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette MemoPalette = mmMemo->palette();
+    MemoPalette.setColor(QPalette::Base, MemoPalette.color(QPalette::Button));
+    mmMemo->setPalette(MemoPalette);
+
+    imgCst = new QLabel(tcTabs);
+    imgCst->setObjectName(QStringLiteral("imgCst"));
+    imgCst->setProperty("Glyph", QVariant::fromValue(GlyphIcon(TGlyph::Copy)));
+    imgCst->setPixmap(GlyphIcon(TGlyph::Copy).pixmap(16, 16));
+    imgCst->setGeometry(0, 0, 16, 16);
+    imgCst->hide();
+    imgURL = new QLabel(tcTabs);
+    imgURL->setObjectName(QStringLiteral("imgURL"));
+    imgURL->setProperty("Glyph", QVariant::fromValue(GlyphIcon(TGlyph::Open)));
+    imgURL->setPixmap(GlyphIcon(TGlyph::Open).pixmap(16, 16));
+    imgURL->setGeometry(0, 0, 16, 16);
+    imgURL->hide();
+
+    plHolder = new QFrame(this);
+    plHolder->setObjectName(QStringLiteral("plHolder"));
+    plHolder->setFrameShape(QFrame::NoFrame);
+    plHolder->setGeometry(0, ClientHeight - HolderHeight, ClientWidth, HolderHeight);
+
+    sbMinimize = new QToolButton(plHolder);
+    sbMinimize->setObjectName(QStringLiteral("sbMinimize"));
+    sbMinimize->setGeometry(8, 8, 41, 58);
+    sbMinimize->setIcon(GlyphIcon(TGlyph::Minimize));
+    sbMinimize->setIconSize(QSize(24, 24));
+    sbMinimize->setFocusPolicy(Qt::NoFocus);
+    sbMinimize->setToolTip(QStringLiteral("Свернуть в трей"));
+
+    bbAdd = BitButton(plHolder, "bbAdd", TGlyph::Add, QStringLiteral("Добавить"), 56, 8);
+    bbEdit = BitButton(plHolder, "bbEdit", TGlyph::Edit, QStringLiteral("Править"), 144, 8);
+    bbMove = BitButton(plHolder, "bbMove", TGlyph::Move, QStringLiteral("В раздел"), 232, 8);
+    bbDel = BitButton(plHolder, "bbDel", TGlyph::Delete, QStringLiteral("Удалить"), 320, 8);
+    bbSecEdit =
+        BitButton(plHolder, "bbSecEdit", TGlyph::Sections, QStringLiteral("Разделы"), 56, 41);
+    bbMore = BitButton(plHolder, "bbMore", TGlyph::More, QStringLiteral("Ещё"), 144, 41);
+    bbHelp = BitButton(plHolder, "bbHelp", TGlyph::Help, QStringLiteral("Справка"), 232, 41);
+    bbExit = BitButton(plHolder, "bbExit", TGlyph::Exit, QStringLiteral("Выход"), 320, 41);
+    bbAdd->setToolTip(QStringLiteral("Добавить новую запись"));
+    bbEdit->setToolTip(QStringLiteral("Править запись"));
+    bbMove->setToolTip(QStringLiteral("Переместить запись"));
+    bbDel->setToolTip(QStringLiteral("Удалить запись"));
+    bbSecEdit->setToolTip(QStringLiteral("Управление разделами"));
+    bbMore->setToolTip(QStringLiteral("Дополнительные опции"));
+    bbHelp->setToolTip(QStringLiteral("Справка"));
+    bbExit->setToolTip(QStringLiteral("Выход из программы"));
+
+    ilMenus = {GlyphIcon(TGlyph::Options), GlyphIcon(TGlyph::About),
+               GlyphIcon(TGlyph::SecretsHidden), GlyphIcon(TGlyph::SecretsShown)};
+    pmOptions = new QMenu(this);
+    pmOptions->setObjectName(QStringLiteral("pmOptions"));
+    mnOptions = pmOptions->addAction(ilMenus[0], QStringLiteral("&Опции..."));
+    mnOptions->setObjectName(QStringLiteral("mnOptions"));
+    pmOptions->addSeparator();
+    mnPwds = pmOptions->addAction(ilMenus[2], QStringLiteral("&Скрыть/показать"));
+    mnPwds->setObjectName(QStringLiteral("mnPwds"));
+    pmOptions->addSeparator();
+    mnAbout = pmOptions->addAction(ilMenus[1], QStringLiteral("&О программе..."));
+    mnAbout->setObjectName(QStringLiteral("mnAbout"));
+
+    tiTray = new TTrayIcon(this);
+    tiTray->setObjectName(QStringLiteral("tiTray"));
+    tiTray->SetHint(QStringLiteral("Keploman"));
+    pmTray = new QMenu(this);
+    pmTray->setObjectName(QStringLiteral("pmTray"));
+    mnuOpen = pmTray->addAction(QStringLiteral("&Открыть"));
+    mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
+    QFont Bold = mnuOpen->font();
+    Bold.setBold(true);
+    mnuOpen->setFont(Bold);
+    pmTray->setDefaultAction(mnuOpen);
+    mnuAdd = pmTray->addAction(QStringLiteral("&Добавить запись..."));
+    mnuAdd->setObjectName(QStringLiteral("mnuAdd"));
+    mnuDivider = pmTray->addSeparator();
+    mnuDivider->setObjectName(QStringLiteral("mnuDivider"));
+    mnuExit = pmTray->addAction(QStringLiteral("&Выход"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    tiTray->SetPopupMenu(pmTray);
+
+    hkTray = new TGlobalHotKey(this);
+    hkTray->setObjectName(QStringLiteral("hkTray"));
+    hkTray->OnHotKey = [this](QObject*) { Guarded([this] { mnuOpenClick(); }); };
+    hkTray->Loaded();
+
+    // The tab order: the filter first, so that it has the focus when the window shows.
+    setTabOrder(edMask, lbxAccs);
+
+    auto On = [this](auto* Sender, auto Signal, void (TFMain::*Handler)()) {
+        connect(Sender, Signal, this,
+                [this, Handler] { Guarded([this, Handler] { (this->*Handler)(); }); });
+    };
+    On(tcTabs, &TTabControl::Change, &TFMain::tcTabsChange);
+    connect(tcTabs, &TTabControl::MouseUp, this,
+            [this](Qt::MouseButton Button) { Guarded([&] { tcTabsMouseUp(Button); }); });
+    On(edMask, &QLineEdit::textChanged, &TFMain::edMaskChange);
+    On(lbxAccs, &QListWidget::itemSelectionChanged, &TFMain::lbxAccsClick);
+    On(sbMinimize, &QToolButton::clicked, &TFMain::sbMinimizeClick);
+    On(bbMore, &QPushButton::clicked, &TFMain::bbMoreClick);
+    On(bbHelp, &QPushButton::clicked, &TFMain::bbHelpClick);
+    On(bbExit, &QPushButton::clicked, &TFMain::bbExitClick);
+    On(mnPwds, &QAction::triggered, &TFMain::mnPwdsClick);
+    On(mnuOpen, &QAction::triggered, &TFMain::mnuOpenClick);
+    On(mnuExit, &QAction::triggered, &TFMain::mnuExitClick);
+    connect(tiTray, &TTrayIcon::Click, this,
+            [this](Qt::MouseButton Button) { Guarded([&] { tiTrayClick(Button); }); });
+    connect(tiTray, &TTrayIcon::DblClick, mnuOpen, &QAction::trigger);
+
+    qApp->installEventFilter(this);
+}
+
+bool TFMain::eventFilter(QObject* Watched, QEvent* Event) {
+    // Hints show only while the option is on.
+    if (Event->type() == QEvent::ToolTip && !FShowHint && Watched->isWidgetType() &&
+        static_cast<QWidget*>(Watched)->window() == this)
+        return true;
+    return QWidget::eventFilter(Watched, Event);
+}
+
+QIcon TFMain::CopyGlyph() const {
+    return imgCst->property("Glyph").value<QIcon>();
+}
+
+QIcon TFMain::OpenGlyph() const {
+    return imgURL->property("Glyph").value<QIcon>();
+}
+
+void TFMain::ReadFormResource() {
+    QFile Resource(QStringLiteral(":/forms/TFMAIN.txt"));
+    if (!Resource.open(QIODevice::ReadOnly))
+        throw Exception("The main window's form data are missing from the program");
+    const QByteArray Data = Resource.readAll();
+    ReadFormData(FormComponents, std::string_view(Data.constData(), Data.size()));
+}
+
+void TFMain::FormCreate(const std::vector<std::string>& Arguments) {
+    LoadSettings();
+    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    Exiting = false;
+    FPassword = new TFPassword(this);
+    Pwd.CipherManager = &CM;
+    Pwd.FileName = DatabaseFileName(Arguments);
+    Pwd.Password.clear();
+    FLoaded = LoadDatabase();
+}
+
+bool TFMain::LoadDatabase() {
+    if (Pwd.Load() != 1) return true;
+    for (;;) {
+        ShowModal(*FPassword);
+        if (!FPassword->Accepted) return false;
+        Pwd.Password = ToCp1251(FPassword->edPassword->text());
+        if (Pwd.Load() != 1) return true;
+        MessageDlg(this, WrongPassword, mtError, mbOK);
+    }
+}
+
+void TFMain::setVisible(bool Visible) {
+    if (Visible && !FShown) {
+        FShown = true;
+        // The stored position first, then the window's own preparation, as before the
+        // first show.
+        RestoreFormPlacement(*this);
+        Guarded([this] { FormShow(); });
+    }
+    QWidget::setVisible(Visible);
+}
+
+void TFMain::FormShow() {
+    for (int Row = 1; Row <= MaxFieldCount; ++Row) {
+        Fields[Row - 1] = std::make_unique<TField>(*this, this);
+        Fields[Row - 1]->SetTop(RowTop(Row));
+    }
+    if (CopySound) {
+        if (!SoundRes) SoundRes = CreateCopySound();
+        SoundRes->Load();
+    }
+    SetPwdsImage(HidePwds);
+    RefreshTabs();
+    RegFile = std::make_unique<TRegIniFile>();
+    const TWindowState State = LoadWindowState(*RegFile);
+    RegFile.reset();
+    tcTabs->SetTabIndex(State.LastTab);
+    ShowSection(tcTabs->TabIndex());
+    if (State.LastItem >= 0 && State.LastItem < lbxAccs->count()) {
+        lbxAccs->setCurrentRow(State.LastItem);
+        lbxAccsClick();
+    }
+    if (HotKey != 0) hkTray->SetKey(HotKey);
+    edMask->setFocus();
+}
+
+void TFMain::RefreshTabs() {
+    tcTabs->Clear();
+    const int Count = std::min<std::size_t>(std::max(Pwd.SectionCount, 0), Pwd.Sections.size());
+    for (int S = 0; S < Count; ++S) tcTabs->AddTab(FromCp1251(Pwd.Sections[S].Title));
+    UpdateCommands();
+}
+
+void TFMain::UpdateCommands() {
+    // Without a section there is nothing to add an entry to, nor any entry.
+    const bool HasSection = tcTabs->Count() > 0;
+    for (QPushButton* Button : {bbAdd, bbEdit, bbMove, bbDel}) Button->setEnabled(HasSection);
+    mnuAdd->setEnabled(HasSection);
+    edMask->setEnabled(HasSection);
+}
+
+void TFMain::ShowSection(int Section) {
+    lbxAccs->clear();
+    const bool Valid = Section >= 0 && Section < Pwd.SectionCount &&
+                       Section < static_cast<int>(Pwd.Sections.size());
+    if (!Valid) {
+        for (auto& Row : Fields)
+            if (Row) Row->SetVisible(false);
+        lbMemo->hide();
+        mmMemo->hide();
+        ShowItem(-1);
+        return;
+    }
+    lbMemo->show();
+    mmMemo->show();
+    const TSection& Sec = Pwd.Sections[Section];
+
+    // The filter ignores the case of the Latin letters only.
+    const std::string Mask = UpperCaseLatin(ToCp1251(edMask->text()));
+    struct TLine {
+        QString Text;
+        int Entry;
+    };
+    std::vector<TLine> Lines;
+    const int Count = std::min<std::size_t>(std::max(Pwd.ItemCount, 0), Pwd.Items.size());
+    for (int I = 0; I < Count; ++I) {
+        const TPwdItem& Item = Pwd.Items[I];
+        if (Item.SectionID != Sec.ID) continue;
+        if (!Mask.empty() && UpperCaseLatin(Item.Values[0]).find(Mask) == std::string::npos)
+            continue;
+        Lines.push_back({FromCp1251(Item.Values[0]), I});
+    }
+    // Sorted as people read a list, case aside, in the common order of the scripts (Latin
+    // before Cyrillic), as the list has always sorted.
+    QCollator Collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    Collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(Lines.begin(), Lines.end(), [&Collator](const TLine& A, const TLine& B) {
+        const int Order = Collator.compare(A.Text, B.Text);
+        if (Order != 0) return Order < 0;
+        return A.Text < B.Text;
+    });
+    {
+        const QSignalBlocker Quiet(lbxAccs);
+        for (const TLine& Line : Lines) {
+            auto* Item = new QListWidgetItem(Line.Text, lbxAccs);
+            Item->setData(Qt::UserRole, Line.Entry);
+        }
+    }
+
+    const int FieldCount = std::clamp<int>(Sec.FieldCount, 1, MaxFieldCount);
+    for (int F = 0; F < MaxFieldCount; ++F) {
+        if (!Fields[F]) continue;
+        Fields[F]->SetCaption(FromCp1251(Sec.Captions[F]));
+        Fields[F]->SetKind(Sec.Kinds[F]);
+        Fields[F]->SetVisible(F < FieldCount);
+    }
+    const int T = RowTop(FieldCount);
+    lbMemo->move(lbMemo->x(), T + 40);
+    mmMemo->move(mmMemo->x(), T + 56);
+    mmMemo->resize(mmMemo->width(), lbxAccs->y() + lbxAccs->height() - mmMemo->y());
+    ShowItem(-1);
+}
+
+void TFMain::ShowItem(int Entry) {
+    const bool Valid =
+        Entry >= 0 && Entry < Pwd.ItemCount && Entry < static_cast<int>(Pwd.Items.size());
+    for (int F = 0; F < MaxFieldCount; ++F)
+        if (Fields[F])
+            Fields[F]->SetValue(Valid ? FromCp1251(Pwd.Items[Entry].Values[F]) : QString());
+    mmMemo->setPlainText(Valid ? FromCp1251(Pwd.Items[Entry].Comment) : QString());
+}
+
+int TFMain::EntryOfLine(int Line) const {
+    const QListWidgetItem* Item = lbxAccs->item(Line);
+    return Item ? Item->data(Qt::UserRole).toInt() : -1;
+}
+
+int TFMain::SelectedEntry() const {
+    const QListWidgetItem* Item = lbxAccs->currentItem();
+    if (!Item || !Item->isSelected()) return -1;
+    return Item->data(Qt::UserRole).toInt();
+}
+
+void TFMain::lbxAccsClick() {
+    const int Entry = SelectedEntry();
+    if (Entry >= 0) ShowItem(Entry);
+}
+
+void TFMain::tcTabsChange() {
+    ShowSection(tcTabs->TabIndex());
+}
+
+void TFMain::tcTabsMouseUp(Qt::MouseButton) {
+    // The right button opens the section list, which comes with the section editors.
+}
+
+void TFMain::edMaskChange() {
+    ApplyChanges();
+}
+
+void TFMain::ApplyChanges() {
+    if (Changed) SaveBase();
+    ShowSection(tcTabs->TabIndex());
+}
+
+void TFMain::SaveBase() {
+    // A database that never loaded is nothing of the user's: it is never written.
+    if (!FLoaded) return;
+    Pwd.Save();
+    Changed = false;
+}
+
+void TFMain::LoadSettings() {
+    RegFile = std::make_unique<TRegIniFile>();
+    const TSettings Settings = keplo::LoadSettings(*RegFile);
+    RegFile.reset();
+    HidePwds = Settings.HidePwds;
+    SetShowHint(Settings.ShowHints);
+    TrayPwd = Settings.TrayPwd;
+    OnTop = Settings.OnTop;
+    CopySound = Settings.CopySound;
+    HotKey = Settings.HotKey;
+}
+
+void TFMain::SaveSettings() {
+    TSettings Settings;
+    Settings.HidePwds = HidePwds;
+    Settings.ShowHints = FShowHint;
+    Settings.TrayPwd = TrayPwd;
+    Settings.OnTop = OnTop;
+    Settings.CopySound = CopySound;
+    Settings.HotKey = HotKey;
+    RegFile = std::make_unique<TRegIniFile>();
+    keplo::SaveSettings(*RegFile, Settings);
+    RegFile.reset();
+}
+
+void TFMain::SetShowHint(bool Value) {
+    FShowHint = Value;
+}
+
+void TFMain::SetPwdsImage(bool Hide) {
+    mnPwds->setIcon(ilMenus[Hide ? 2 : 3]);
+}
+
+void TFMain::PlayCopySound() {
+    if (SoundRes && SoundRes->Loaded() && CopySound) SoundRes->Play();
+}
+
+void TFMain::mnPwdsClick() {
+    HidePwds = !HidePwds;
+    SetPwdsImage(HidePwds);
+    for (auto& Row : Fields)
+        if (Row) Row->SetMasked(HidePwds);
+    SaveSettings();
+}
+
+void TFMain::sbMinimizeClick() {
+    MinimizeApp();
+}
+
+void TFMain::bbHelpClick() {
+    HelpSystem().ShowContext(10);
+}
+
+void TFMain::bbMoreClick() {
+    const QPoint Corner(bbMore->x(), plHolder->y() + bbMore->y() + bbMore->height());
+    pmOptions->popup(mapToGlobal(Corner));
+}
+
+void TFMain::bbExitClick() {
+    Exiting = true;
+    close();
+}
+
+void TFMain::mnuExitClick() {
+    Exiting = true;
+    close();
+}
+
+void TFMain::FormKeyDown(QKeyEvent& Key) {
+    if (Key.modifiers() != Qt::NoModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    switch (Key.key()) {
+    case Qt::Key_Escape:
+        MinimizeApp();
+        break;
+    case Qt::Key_F1:
+        bbHelpClick();
+        break;
+    default:
+        break;
+    }
+}
+
+// The tray.
+
+bool TFMain::AppMinimized() const {
+    return FInTray || isMinimized();
+}
+
+void TFMain::MinimizeApp() {
+    if (AppMinimized()) return;
+    if (TTrayIcon::Available()) {
+        FInTray = true;
+        AppMinimize();
+    } else {
+        // No notification area to go to: an ordinary minimised window stays reachable.
+        showMinimized();
+    }
+}
+
+void TFMain::AppMinimize() {
+    hide();
+    tiTray->SetActive(true);
+}
+
+void TFMain::RestoreApp() {
+    if (!AppMinimized()) return;
+    FInTray = false;
+    showNormal();
+    AppRestore();
+}
+
+void TFMain::AppRestore() {
+    raise();
+    activateWindow();
+    tiTray->SetActive(false);
+}
+
+void TFMain::changeEvent(QEvent* Event) {
+    QWidget::changeEvent(Event);
+    // The window's own minimise box sends the program to the tray as well.
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && !FInTray &&
+        TTrayIcon::Available()) {
+        FInTray = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FInTray) AppMinimize();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TFMain::NoteOpenForTests() const {
+    const QByteArray Log = qgetenv(OpenLogVariable);
+    if (Log.isEmpty()) return;
+    QFile File(QString::fromLocal8Bit(Log));
+    if (File.open(QIODevice::WriteOnly | QIODevice::Append)) File.write("open\n");
+}
+
+void TFMain::mnuOpenClick() {
+    NoteOpenForTests();
+    // One of our dialogs is up (the tray password itself, or any other): it only comes
+    // forward; a dialog cannot be shown twice.
+    if (QWidget* Modal = QApplication::activeModalWidget(); Modal || FOpening) {
+        if (Modal) {
+            Modal->raise();
+            Modal->activateWindow();
+        }
+        return;
+    }
+    if (!TrayPwd) {
+        RestoreApp();
+        return;
+    }
+    if (!FTrayPwd) return; // no way to ask the password: the window stays where it is
+    FOpening = true;
+    const int Result = ShowModal(*FTrayPwd);
+    FOpening = false;
+    // The answer does not stay in the dialog once it has been read.
+    const QString Answer = FTrayPwd->edPwd->text();
+    FTrayPwd->edPwd->clear();
+    if (Result == mrCancel) {
+        MinimizeApp();
+        return;
+    }
+    if (ToCp1251(Answer) == Pwd.Password) {
+        RestoreApp();
+    } else {
+        MessageDlg(this, WrongPassword, mtError, mbOK);
+        MinimizeApp();
+    }
+}
+
+void TFMain::tiTrayClick(Qt::MouseButton Button) {
+    if (Button == Qt::LeftButton) mnuOpenClick();
+}
+
+void TFMain::WMWakeUp() {
+    mnuOpenClick();
+}
+
+void TFMain::closeEvent(QCloseEvent* Event) {
+    if (!Exiting) {
+        Event->ignore();
+        Guarded([this] { MinimizeApp(); });
+        return;
+    }
+    Guarded([this] { FormClose(); });
+    Event->accept();
+    QCoreApplication::quit();
+}
+
+void TFMain::FormClose() {
+    TWindowState State;
+    State.LastTab = tcTabs->TabIndex();
+    const QListWidgetItem* Item = lbxAccs->currentItem();
+    State.LastItem = Item && Item->isSelected() ? lbxAccs->row(Item) : -1;
+    RegFile = std::make_unique<TRegIniFile>();
+    SaveWindowState(*RegFile, State);
+    SaveFormPlacement(*this, *RegFile);
+    RegFile.reset();
+    HelpSystem().Quit();
+    tiTray->SetActive(false);
+}
+
+void TFMain::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    // The list and the comment grow with the window; the buttons stay at the bottom.
+    tcTabs->setGeometry(0, 0, width(), height() - HolderHeight);
+    plHolder->setGeometry(0, height() - HolderHeight, width(), HolderHeight);
+    lbxAccs->resize(lbxAccs->width(), tcTabs->height() - ListBottomMargin - ListTop);
+    mmMemo->resize(mmMemo->width(), lbxAccs->y() + lbxAccs->height() - mmMemo->y());
+}
+
+} // namespace keplo

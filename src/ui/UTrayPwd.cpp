@@ -1,0 +1,63 @@
+#include "ui/UTrayPwd.h"
+
+#include "ui/Application.h"
+#include "ui/Glyphs.h"
+#include "ui/QtText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace keplo {
+
+TFTrayPwd* FTrayPwd = nullptr;
+
+TFTrayPwd::TFTrayPwd(QWidget* Owner) : TDialogForm(Owner) {
+    setObjectName(QStringLiteral("FTrayPwd"));
+    setWindowTitle(ApplicationTitle);
+    setFixedSize(225, 121);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    Label1 =
+        new QLabel(QStringLiteral("Вы должны ввести пароль для выхода программы из трея:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(8, 8, 209, 45);
+
+    edPwd = new QLineEdit(this);
+    edPwd->setObjectName(QStringLiteral("edPwd"));
+    edPwd->setGeometry(8, 56, 209, 21);
+    SetPasswordChar(*edPwd, true);
+    AcceptDatabaseText(*edPwd);
+
+    bbOk = new QPushButton(GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), this);
+    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk->setGeometry(48, 88, 81, 25);
+    bbOk->setDefault(true);
+    bbCancel = new QPushButton(GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"), this);
+    bbCancel->setObjectName(QStringLiteral("bbCancel"));
+    bbCancel->setGeometry(136, 88, 81, 25);
+    bbCancel->setAutoDefault(false);
+
+    connect(bbOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(bbCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    if (!FTrayPwd) FTrayPwd = this;
+}
+
+TFTrayPwd::~TFTrayPwd() {
+    if (FTrayPwd == this) FTrayPwd = nullptr;
+}
+
+void TFTrayPwd::showEvent(QShowEvent* Event) {
+    TDialogForm::showEvent(Event);
+    FormShow();
+}
+
+void TFTrayPwd::FormShow() {
+    edPwd->clear();
+    edPwd->setFocus();
+}
+
+} // namespace keplo

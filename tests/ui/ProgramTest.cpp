@@ -1,0 +1,118 @@
+// The program itself, started as real processes: a second start on the same user's session
+// wakes the running instance (its open action runs) and ends without a window.
+#include "platform/RegIniFile.h"
+#include "ui/UMain.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace keplo {
+namespace {
+
+constexpr int Timeout = 20000;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Home.isValid());
+        ASSERT_TRUE(QDir().mkdir(Runtime()));
+        ASSERT_TRUE(QFile::setPermissions(Runtime(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("XDG_RUNTIME_DIR", Runtime());
+        Env.insert("XDG_CONFIG_HOME", Home.path() + "/config");
+        Env.insert("QT_QPA_PLATFORM", "offscreen");
+        Env.insert(OpenLogVariable, OpenLog());
+    }
+
+    QString Runtime() const { return Home.path() + "/runtime"; }
+    QString OpenLog() const { return Home.path() + "/open.log"; }
+    QString Database() const { return Home.path() + "/data/my base.kvd"; }
+
+    void Start(QProcess& Process) const {
+        Process.setProcessEnvironment(Env);
+        Process.setWorkingDirectory(Home.path());
+        Process.setProgram(QStringLiteral(KEPLO_PROGRAM));
+        Process.setArguments({"/FILE" + Database()});
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        Process.start();
+        ASSERT_TRUE(Process.waitForStarted(Timeout));
+    }
+
+    int Hwnd() const {
+        TRegIniFile Ini(Home.path() + "/config/MOX/Keplo.ini");
+        return Ini.ReadInteger("", "Hwnd", 0);
+    }
+
+    // Waits until Done holds, or the time is up.
+    template <class TDone> static bool WaitFor(TDone Done) {
+        const QDeadlineTimer Deadline(Timeout);
+        while (!Done()) {
+            if (Deadline.hasExpired()) return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+
+    QTemporaryDir Home;
+    QProcessEnvironment Env;
+};
+
+TEST_F(ProgramTest, ASecondStartWakesTheRunningInstanceAndEnds) {
+    QProcess First;
+    Start(First);
+    // Running once its windows exist: "Hwnd" names it and the new database is on disk.
+    ASSERT_TRUE(WaitFor([&] { return Hwnd() != 0 || First.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(First.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(Database()));
+    EXPECT_FALSE(QFile::exists(OpenLog()));
+
+    for (int Start2 = 1; Start2 <= 2; ++Start2) {
+        QProcess Second;
+        Start(Second);
+        ASSERT_TRUE(Second.waitForFinished(Timeout));
+        EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Second.exitCode(), 0);
+        // The first instance ran its open action once for every second start.
+        EXPECT_TRUE(WaitFor([&] { return QFile(OpenLog()).size() == 5 * Start2; }))
+            << QFile(OpenLog()).size();
+        EXPECT_EQ(First.state(), QProcess::Running);
+    }
+
+    First.terminate();
+    if (!First.waitForFinished(Timeout)) {
+        First.kill();
+        First.waitForFinished(Timeout);
+    }
+    QFile Log(OpenLog());
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Log.readAll(), "open\nopen\n");
+}
+
+TEST_F(ProgramTest, AStartAfterAnInstanceWasKilledRunsNormally) {
+    {
+        QProcess First;
+        Start(First);
+        ASSERT_TRUE(WaitFor([&] { return Hwnd() != 0; }));
+        First.kill();
+        ASSERT_TRUE(First.waitForFinished(Timeout));
+    }
+    const int OldHwnd = Hwnd();
+    QProcess Next;
+    Start(Next);
+    // It takes over: its own "Hwnd" replaces the dead one's, and it keeps running.
+    ASSERT_TRUE(WaitFor([&] { return Hwnd() != OldHwnd || Next.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(Next.state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(OpenLog()));
+    Next.kill();
+    Next.waitForFinished(Timeout);
+}
+
+} // namespace
+} // namespace keplo
