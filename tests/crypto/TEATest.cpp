@@ -1,0 +1,164 @@
+// TEA and "TEA extended": the library's own round expressions against a plain model written
+// here, and the proof that the published TEA and XTEA expressions give other results.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "PlainCipherModel.h"
+#include "crypto/ciphers/TEA.h"
+
+namespace keplo {
+namespace {
+
+using namespace test;
+
+constexpr uint32_t kDelta = 0x9E3779B9;
+
+struct Words {
+    uint32_t y, z;
+};
+
+Words ToWords(const Bytes& Block) {
+    Words W{};
+    for (int i = 3; i >= 0; --i) W.y = W.y << 8 | Block[i], W.z = W.z << 8 | Block[4 + i];
+    return W;
+}
+Bytes FromWords(Words W) {
+    Bytes Out(8);
+    for (int i = 0; i < 4; ++i) Out[i] = uint8_t(W.y >> 8 * i), Out[4 + i] = uint8_t(W.z >> 8 * i);
+    return Out;
+}
+
+std::array<uint32_t, 4> KeyWords(Bytes Key) {
+    Key.resize(16, 0);
+    std::array<uint32_t, 4> K{};
+    for (int n = 0; n < 4; ++n)
+        K[n] = ToWords({Key[4 * n], Key[4 * n + 1], Key[4 * n + 2], Key[4 * n + 3], 0, 0, 0, 0}).y;
+    return K;
+}
+
+enum class Form { Library, Published };
+
+// TEA: the library's form xors z into the first term and adds sum after that.
+Words Tea(Words W, const std::array<uint32_t, 4>& K, int Cycles, Form F) {
+    uint32_t sum = 0;
+    for (int n = 0; n < Cycles; ++n) {
+        sum += kDelta;
+        if (F == Form::Library) {
+            W.y += ((((W.z << 4) + K[0]) ^ W.z) + sum) ^ ((W.z >> 5) + K[1]);
+            W.z += ((((W.y << 4) + K[2]) ^ W.y) + sum) ^ ((W.y >> 5) + K[3]);
+        } else {
+            W.y += ((W.z << 4) + K[0]) ^ (W.z + sum) ^ ((W.z >> 5) + K[1]);
+            W.z += ((W.y << 4) + K[2]) ^ (W.y + sum) ^ ((W.y >> 5) + K[3]);
+        }
+    }
+    return W;
+}
+
+// The extended form: the library's adds the three terms, XTEA mixes them with an xor.
+Words Tean(Words W, const std::array<uint32_t, 4>& K, int Cycles, Form F) {
+    uint32_t sum = 0;
+    for (int n = 0; n < Cycles; ++n) {
+        if (F == Form::Library)
+            W.y += ((W.z << 4) ^ (W.z >> 5)) + (W.z ^ sum) + K[sum & 3];
+        else
+            W.y += (((W.z << 4) ^ (W.z >> 5)) + W.z) ^ (sum + K[sum & 3]);
+        sum += kDelta;
+        if (F == Form::Library)
+            W.z += ((W.y << 4) ^ (W.y >> 5)) + (W.y ^ sum) + K[(sum >> 11) & 3];
+        else
+            W.z += (((W.y << 4) ^ (W.y >> 5)) + W.y) ^ (sum + K[(sum >> 11) & 3]);
+    }
+    return W;
+}
+
+using ModelFn = Words (*)(Words, const std::array<uint32_t, 4>&, int, Form);
+
+struct ClassCase {
+    TCipherClass Class;
+    std::shared_ptr<TCipher_TEA> (*Make)();
+    ModelFn Model;
+};
+template <class T> std::shared_ptr<TCipher_TEA> Make() {
+    return std::make_shared<T>();
+}
+const ClassCase kClasses[] = {
+    {&TCipher_TEA::ClassInfo, &Make<TCipher_TEA>, &Tea},
+    {&TCipher_TEAN::ClassInfo, &Make<TCipher_TEAN>, &Tean},
+};
+
+TEST(TEATest, BlocksMatchThePlainModel) {
+    for (const auto& Case : kClasses) {
+        SCOPED_TRACE(std::string(Case.Class->ClassName));
+        for (int Cycles : {16, 17, 20, 32})
+            for (int KeySize : {0, 1, 7, 16}) {
+                const Bytes Key = SampleBytes(static_cast<std::size_t>(KeySize), Cycles + KeySize);
+                const auto Cipher = Case.Make();
+                Cipher->Rounds = Cycles;
+                Cipher->Init(Key.data(), KeySize, nullptr);
+                const Bytes Block = SampleBytes(8, Cycles * 3 + KeySize);
+                const Bytes Expected =
+                    FromWords(Case.Model(ToWords(Block), KeyWords(Key), Cycles, Form::Library));
+                EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << Cycles << " " << KeySize;
+                EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
+            }
+    }
+}
+
+TEST(TEATest, KnownAnswersMatchThePlainModelAndNotThePublishedForms) {
+    for (const auto& Case : kClasses) {
+        SCOPED_TRACE(std::string(Case.Class->ClassName));
+        const Bytes Key = ClassNameKey(Case.Class);
+        ASSERT_EQ(Key.size(), Case.Class->ClassName.size()); // 11 and 12 bytes, uncut
+        const auto Model = [&](Form F, int Cycles) {
+            return ModelKnownAnswer(8, [&](uint8_t* Block) {
+                const Bytes Out = FromWords(
+                    Case.Model(ToWords(Bytes(Block, Block + 8)), KeyWords(Key), Cycles, F));
+                std::memcpy(Block, Out.data(), 8);
+            });
+        };
+        EXPECT_EQ(ToHex(StoredKnownAnswer(Case.Class)), ToHex(Model(Form::Library, 16)));
+        EXPECT_NE(StoredKnownAnswer(Case.Class), Model(Form::Published, 16));
+        EXPECT_NE(StoredKnownAnswer(Case.Class), Model(Form::Published, 32));
+
+        const auto Cipher = Case.Make();
+        Cipher->Init(Key.data(), static_cast<int32_t>(Key.size()), nullptr);
+        Bytes Data = PlainTestBlock();
+        Cipher->EncodeData(Data.data(), Data.data(), 32);
+        EXPECT_EQ(Data, StoredKnownAnswer(Case.Class));
+    }
+}
+
+TEST(TEATest, InitForcesTheCyclesIntoSixteenToThirtyTwo) {
+    const struct {
+        int Set, Expected;
+    } Cases[] = {{0, 16}, {15, 16}, {-4, 16}, {16, 16}, {20, 20}, {32, 32}, {33, 32}};
+    for (const auto& Case : Cases) {
+        TCipher_TEAN Cipher;
+        Cipher.Rounds = Case.Set;
+        const Bytes Key = SampleBytes(16, 1);
+        Cipher.Init(Key.data(), 16, nullptr);
+        EXPECT_EQ(Cipher.Rounds, Case.Expected) << Case.Set;
+        // A later Init keeps the count.
+        Cipher.Init(Key.data(), 16, nullptr);
+        EXPECT_EQ(Cipher.Rounds, Case.Expected);
+    }
+}
+
+TEST(TEATest, ShortKeysAreZeroPaddedAndWordsAreLittleEndian) {
+    const Bytes Short = FromHex("0102030405");
+    const auto A = Keyed<TCipher_TEA>(Short);
+    const auto B = Keyed<TCipher_TEA>(FromHex("01020304050000000000000000000000"));
+    const Bytes Block = FromHex("0100000000000000"); // y = 1, z = 0
+    EXPECT_EQ(EncodeOne(*A, Block), EncodeOne(*B, Block));
+    EXPECT_EQ(EncodeOne(*A, Block),
+              FromWords(Tea({1, 0}, {0x04030201, 0x05, 0, 0}, 16, Form::Library)));
+    // The longest key is 16 bytes: a 17th byte changes nothing.
+    Bytes Long = SampleBytes(17, 3);
+    Bytes Cut(Long.begin(), Long.begin() + 16);
+    EXPECT_EQ(EncodeOne(*Keyed<TCipher_TEAN>(Long), Block),
+              EncodeOne(*Keyed<TCipher_TEAN>(Cut), Block));
+}
+
+} // namespace
+} // namespace keplo

@@ -1,0 +1,145 @@
+// 3-Way: the published reference vector, and the class against a plain model written here
+// with theta as the published byte matrix and mu bit by bit.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "PlainCipherModel.h"
+#include "crypto/ciphers/ThreeWay.h"
+
+namespace keplo {
+namespace {
+
+using namespace test;
+
+using State = std::array<uint32_t, 3>;
+
+// Output byte i of theta is the xor of the input bytes j whose bit j is set in row i (the
+// 96-bit state as 12 bytes, a0's least significant byte first).
+constexpr uint16_t kTheta[12] = {0xec5, 0xd8b, 0xb17, 0x62f, 0xc5e, 0x8bd,
+                                 0x17b, 0x2f6, 0x5ec, 0xbd8, 0x7b1, 0xf62};
+
+State Theta(const State& a) {
+    uint8_t In[12], Out[12] = {};
+    for (int i = 0; i < 12; ++i) In[i] = uint8_t(a[i / 4] >> (8 * (i % 4)));
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            if (kTheta[i] >> j & 1) Out[i] ^= In[j];
+    State b{};
+    for (int i = 0; i < 12; ++i) b[i / 4] |= uint32_t(Out[i]) << (8 * (i % 4));
+    return b;
+}
+
+State Mu(const State& a) {
+    State b{};
+    for (int Bit = 0; Bit < 96; ++Bit)
+        if (a[Bit / 32] >> (Bit % 32) & 1) b[(95 - Bit) / 32] |= 1u << ((95 - Bit) % 32);
+    return b;
+}
+
+State Gamma(const State& a) {
+    State b;
+    for (int i = 0; i < 3; ++i) b[i] = a[i] ^ (a[(i + 1) % 3] | ~a[(i + 2) % 3]);
+    return b;
+}
+
+uint32_t Rotl(uint32_t x, int s) {
+    return x << s | x >> (32 - s);
+}
+
+State Rho(State a) {
+    a = Theta(a);
+    a[0] = Rotl(a[0], 22), a[2] = Rotl(a[2], 1); // pi_1
+    a = Gamma(a);
+    a[0] = Rotl(a[0], 1), a[2] = Rotl(a[2], 22); // pi_2
+    return a;
+}
+
+std::array<uint32_t, 12> Constants(uint32_t c) {
+    std::array<uint32_t, 12> Out{};
+    for (auto& Value : Out) {
+        Value = c;
+        c <<= 1;
+        if (c & 0x10000) c ^= 0x11011;
+    }
+    return Out;
+}
+
+State Run(State a, const State& k, const std::array<uint32_t, 12>& c) {
+    for (int i = 0; i < 12; ++i) {
+        a[0] ^= k[0] ^ (c[i] << 16);
+        a[1] ^= k[1];
+        a[2] ^= k[2] ^ c[i];
+        a = i < 11 ? Rho(a) : Theta(a);
+    }
+    return a;
+}
+
+State Encrypt(const State& a, const State& k) {
+    return Run(a, k, Constants(0x0B0B));
+}
+State Decrypt(const State& a, const State& k) {
+    return Mu(Run(Mu(a), Mu(Theta(k)), Constants(0xB1B1)));
+}
+
+State ToState(const Bytes& B) {
+    Bytes P = B;
+    P.resize(12, 0);
+    State S{};
+    for (int i = 0; i < 12; ++i) S[i / 4] |= uint32_t(P[i]) << (8 * (i % 4));
+    return S;
+}
+Bytes FromState(const State& S) {
+    Bytes B(12);
+    for (int i = 0; i < 12; ++i) B[i] = uint8_t(S[i / 4] >> (8 * (i % 4)));
+    return B;
+}
+
+TEST(ThreeWayTest, PublishedReferenceVector) {
+    // k = (def01234, 456789ab, bcdef012), a = (23456789, 9abcdef0, 01234567) as words
+    // k0 k1 k2 / a0 a1 a2, each least significant byte first.
+    const Bytes Key = FromHex("3412f0deab89674512f0debc");
+    const Bytes Plain = FromHex("89674523f0debc9a67452301");
+    const Bytes Cipher = FromHex("bb5da50a6ddbdd9cb276db7c");
+    const auto ThreeWay = Keyed<TCipher_3Way>(Key);
+    EXPECT_EQ(EncodeOne(*ThreeWay, Plain), Cipher);
+    EXPECT_EQ(DecodeOne(*ThreeWay, Cipher), Plain);
+    EXPECT_EQ(FromState(Encrypt(ToState(Plain), ToState(Key))), Cipher);
+    // The reference's zero key: (1, 1, 1) -> (4059c76e, 83ae9dc4, ad21ecf7).
+    EXPECT_EQ(FromState(Encrypt({1, 1, 1}, {0, 0, 0})),
+              FromState({0x4059c76e, 0x83ae9dc4, 0xad21ecf7}));
+}
+
+TEST(ThreeWayTest, BlocksMatchThePlainModel) {
+    const Bytes Keys[] = {Bytes(12, 0), SampleBytes(12, 1), SampleBytes(5, 2), Bytes{},
+                          SampleBytes(16, 3)};
+    for (const Bytes& Key : Keys) {
+        const auto Cipher = Keyed<TCipher_3Way>(Key);
+        const State k =
+            ToState(Bytes(Key.begin(), Key.begin() + std::min<std::size_t>(Key.size(), 12)));
+        for (uint32_t Seed = 0; Seed < 4; ++Seed) {
+            const Bytes Block = SampleBytes(12, Seed + 10);
+            const Bytes Expected = FromState(Encrypt(ToState(Block), k));
+            EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << ToHex(Key);
+            EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
+            EXPECT_EQ(FromState(Decrypt(ToState(Expected), k)), Block);
+        }
+    }
+}
+
+TEST(ThreeWayTest, KnownAnswerMatchesThePlainModel) {
+    const Bytes Key = ClassNameKey(&TCipher_3Way::ClassInfo);
+    ASSERT_EQ(Key.size(), 12u);
+    const State k = ToState(Key);
+    const Bytes Expected = ModelKnownAnswer(12, [&k](uint8_t* Block) {
+        const Bytes Out = FromState(Encrypt(ToState(Bytes(Block, Block + 12)), k));
+        std::memcpy(Block, Out.data(), 12);
+    });
+    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_3Way::ClassInfo)), ToHex(Expected));
+    Bytes Data = PlainTestBlock();
+    Keyed<TCipher_3Way>(Key)->EncodeData(Data.data(), Data.data(), 32);
+    EXPECT_EQ(Data, Expected);
+}
+
+} // namespace
+} // namespace keplo
