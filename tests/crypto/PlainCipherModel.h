@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "crypto/Cipher.h"
 
 namespace keplo::test {
@@ -100,6 +102,32 @@ inline Bytes ClassNameKey(TCipherClass Class) {
 
 inline Bytes StoredKnownAnswer(TCipherClass Class) {
     return Bytes(Class->KnownAnswerBlock, Class->KnownAnswerBlock + 32);
+}
+
+// cmECB over many blocks, where a class may code groups of blocks at once, gives each full block
+// as EncodeBlock alone does, for every group boundary; DecodeData gives the data back.
+inline void ExpectEcbMatchesSingleBlocks(TCipher& Cipher) {
+    const std::size_t B = static_cast<std::size_t>(Cipher.BlockSize());
+    const TCipherMode Saved = Cipher.Mode;
+    Cipher.Mode = cmECB;
+    for (std::size_t Blocks : {1u, 3u, 8u, 9u, 17u, 40u})
+        for (std::size_t Tail : {std::size_t(0), B / 2}) {
+            const Bytes Plain = SampleBytes(Blocks * B + Tail, static_cast<uint32_t>(Blocks));
+            Bytes Coded(Plain.size());
+            Cipher.EncodeData(Plain.data(), Coded.data(), static_cast<int32_t>(Plain.size()));
+            for (std::size_t n = 0; n < Blocks; ++n) {
+                Bytes Block(Plain.begin() + n * B, Plain.begin() + (n + 1) * B);
+                Cipher.EncodeBlock(Block.data());
+                ASSERT_EQ(Block, Bytes(Coded.begin() + n * B, Coded.begin() + (n + 1) * B))
+                    << Blocks << " blocks, block " << n;
+            }
+            Cipher.ResetFeedback();
+            Bytes Back = Coded;
+            Cipher.DecodeData(Back.data(), Back.data(), static_cast<int32_t>(Back.size()));
+            ASSERT_EQ(Back, Plain) << Blocks << " blocks";
+            Cipher.ResetFeedback();
+        }
+    Cipher.Mode = Saved;
 }
 
 } // namespace keplo::test

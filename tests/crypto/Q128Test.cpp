@@ -85,6 +85,10 @@ TEST(Q128Test, ShortKeysAreZeroPadded) {
               EncodeOne(*Keyed<TCipher_Q128>(Padded), Block));
 }
 
+TEST(Q128Test, EcbMatchesSingleBlocks) {
+    ExpectEcbMatchesSingleBlocks(*Keyed<TCipher_Q128>(SampleBytes(16, 2)));
+}
+
 TEST(Q128Test, KnownAnswerMatchesThePlainModel) {
     const Bytes Key = ClassNameKey(&TCipher_Q128::ClassInfo);
     ASSERT_EQ(Key.size(), 12u);

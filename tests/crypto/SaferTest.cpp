@@ -226,6 +226,15 @@ TEST(SaferTest, EveryRoundCountDecodesBack) {
         }
 }
 
+TEST(SaferTest, EcbGroupsMatchSingleBlocks) {
+    for (const auto& Case : kVariants) {
+        const auto Cipher = Case.Make();
+        const Bytes Key = SampleBytes(16, 21);
+        Cipher->Init(Key.data(), 16, nullptr);
+        ExpectEcbMatchesSingleBlocks(*Cipher);
+    }
+}
+
 TEST(SaferTest, ShortK128KeyGivesTheK64SubkeysWithTenRounds) {
     const Bytes Key = SampleBytes(8, 11);
     const auto K64 = Keyed<TCipher_SAFER_K64>(Key);

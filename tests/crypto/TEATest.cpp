@@ -129,6 +129,17 @@ TEST(TEATest, KnownAnswersMatchThePlainModelAndNotThePublishedForms) {
     }
 }
 
+TEST(TEATest, EcbGroupsMatchSingleBlocks) {
+    for (const auto& Case : kClasses)
+        for (int Cycles : {16, 23, 32}) {
+            const auto Cipher = Case.Make();
+            Cipher->Rounds = Cycles;
+            const Bytes Key = SampleBytes(16, Cycles);
+            Cipher->Init(Key.data(), 16, nullptr);
+            ExpectEcbMatchesSingleBlocks(*Cipher);
+        }
+}
+
 TEST(TEATest, InitForcesTheCyclesIntoSixteenToThirtyTwo) {
     const struct {
         int Set, Expected;

@@ -127,6 +127,10 @@ TEST(ThreeWayTest, BlocksMatchThePlainModel) {
     }
 }
 
+TEST(ThreeWayTest, EcbGroupsMatchSingleBlocks) {
+    ExpectEcbMatchesSingleBlocks(*Keyed<TCipher_3Way>(SampleBytes(12, 4)));
+}
+
 TEST(ThreeWayTest, KnownAnswerMatchesThePlainModel) {
     const Bytes Key = ClassNameKey(&TCipher_3Way::ClassInfo);
     ASSERT_EQ(Key.size(), 12u);

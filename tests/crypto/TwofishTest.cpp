@@ -188,6 +188,11 @@ TEST(TwofishTest, KeyLengthsRoundUpToSixteenTwentyFourOrThirtyTwoZeroPaddedBytes
     }
 }
 
+TEST(TwofishTest, EcbGroupsMatchSingleBlocks) {
+    for (int KeySize : {16, 24, 32})
+        ExpectEcbMatchesSingleBlocks(*Keyed<TCipher_Twofish>(SampleBytes(KeySize, 6)));
+}
+
 TEST(TwofishTest, KnownAnswerMatchesThePlainModel) {
     const Bytes Key = ClassNameKey(&TCipher_Twofish::ClassInfo);
     ASSERT_EQ(Key.size(), 15u);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "crypto/ByteHelpers.h"
+#include "crypto/ciphers/EcbBlocks.h"
 
 namespace keplo {
 
@@ -24,22 +25,31 @@ constexpr int kRounds = 11;
 constexpr uint32_t kEncryptStart = 0x0B0B;
 constexpr uint32_t kDecryptStart = 0xB1B1;
 
-struct TWords {
-    uint32_t a0, a1, a2;
-};
+// The three words of a block; W is a word, or a vector holding the same word of several
+// independent blocks (cmECB groups), on which every step below works lane by lane.
+template <class W> struct TState { W a0, a1, a2; };
+using TWords = TState<uint32_t>;
+typedef uint32_t TVector __attribute__((vector_size(16))); // four blocks' words (SSE2, NEON)
+constexpr int kVectorLanes = 4;
+
+template <class W> inline W Rotl(W x, int n) {
+    return (x << n) | (x >> (32 - n)); // n in 1..31
+}
 
 // The linear step: every output byte is the xor of seven input bytes of the 96-bit state at
 // the offsets 0, 2, 6, 7, 9, 10 and 11 (mod 12) from its own position. The offsets 2, 6 and 10
-// together give a0 ^ a1 ^ a2 rotated by 16 bits in every word.
-inline TWords Theta(const TWords& A) {
-    const uint32_t P = RotateRight32(A.a0 ^ A.a1 ^ A.a2, 16);
-    const auto Word = [P](uint32_t x, uint32_t y, uint32_t z) {
-        return x ^ P ^ (y >> 24) ^ (z << 8) ^ (z >> 8) ^ (x << 24) ^ (z >> 24) ^ (x << 8);
-    };
-    return {Word(A.a0, A.a1, A.a2), Word(A.a1, A.a2, A.a0), Word(A.a2, A.a0, A.a1)};
+// together give P = a0 ^ a1 ^ a2 rotated by 16 bits in every word; the offsets 7 and 11 pair
+// up as (P ^ a_w) >> 24 and (P ^ a_(w+1)) << 8.
+template <class W> inline TState<W> Theta(const TState<W>& A) {
+    const W P = A.a0 ^ A.a1 ^ A.a2;
+    const W Q = Rotl(P, 16);
+    const W u0 = P ^ A.a0, u1 = P ^ A.a1, u2 = P ^ A.a2;
+    return {A.a0 ^ Q ^ (u0 >> 24) ^ (u1 << 8) ^ (A.a2 >> 8) ^ (A.a0 << 24),
+            A.a1 ^ Q ^ (u1 >> 24) ^ (u2 << 8) ^ (A.a0 >> 8) ^ (A.a1 << 24),
+            A.a2 ^ Q ^ (u2 >> 24) ^ (u0 << 8) ^ (A.a1 >> 8) ^ (A.a2 << 24)};
 }
 
-inline TWords Gamma(const TWords& A) {
+template <class W> inline TState<W> Gamma(const TState<W>& A) {
     return {A.a0 ^ (A.a1 | ~A.a2), A.a1 ^ (A.a2 | ~A.a0), A.a2 ^ (A.a0 | ~A.a1)};
 }
 
@@ -49,27 +59,31 @@ inline TWords Mu(const TWords& A) {
 }
 
 // theta, pi_1, gamma, pi_2.
-inline TWords Rho(TWords A) {
+template <class W> inline TState<W> Rho(TState<W> A) {
     A = Theta(A);
-    A.a0 = RotateRight32(A.a0, 10);
-    A.a2 = RotateLeft32(A.a2, 1);
+    A.a0 = Rotl(A.a0, 22);
+    A.a2 = Rotl(A.a2, 1);
     A = Gamma(A);
-    A.a0 = RotateLeft32(A.a0, 1);
-    A.a2 = RotateRight32(A.a2, 10);
+    A.a0 = Rotl(A.a0, 1);
+    A.a2 = Rotl(A.a2, 22);
     return A;
 }
 
-inline TWords Rounds(TWords A, const uint32_t* Key, const uint32_t* Constants) {
+// The eleven rounds and the final step.
+template <class W>
+inline TState<W> Run(TState<W> A, const uint32_t* Key, const uint32_t* Constants) {
     const uint32_t k0 = Key[0], k1 = Key[1], k2 = Key[2];
     for (int i = 0; i < kRounds; ++i) {
-        A.a0 ^= k0 ^ (Constants[i] << 16);
+        const uint32_t c = Constants[i];
+        A.a0 ^= k0 ^ (c << 16);
         A.a1 ^= k1;
-        A.a2 ^= k2 ^ Constants[i];
+        A.a2 ^= k2 ^ c;
         A = Rho(A);
     }
-    A.a0 ^= k0 ^ (Constants[kRounds] << 16);
+    const uint32_t c = Constants[kRounds];
+    A.a0 ^= k0 ^ (c << 16);
     A.a1 ^= k1;
-    A.a2 ^= k2 ^ Constants[kRounds];
+    A.a2 ^= k2 ^ c;
     return Theta(A);
 }
 
@@ -90,6 +104,33 @@ inline void Store(uint8_t* Block, const TWords& A) {
     StoreLE32(Block + 8, A.a2);
 }
 
+inline void Encrypt(const uint32_t* S, const uint8_t* In, uint8_t* Out) {
+    Store(Out, Run(Load(In), S + kKey, S + kEncryptConstants));
+}
+
+// Decoding: mu of the block, the same rounds with the decryption key and constants, mu again.
+inline void Decrypt(const uint32_t* S, const uint8_t* In, uint8_t* Out) {
+    Store(Out, Mu(Run(Mu(Load(In)), S + kDecryptKey, S + kDecryptConstants)));
+}
+
+// Four blocks in the lanes of vectors.
+inline void CodeVector(const uint32_t* S, const uint8_t* In, uint8_t* Out, bool Decoding) {
+    TWords B[kVectorLanes];
+    for (int l = 0; l < kVectorLanes; ++l) {
+        B[l] = Load(In + 12 * l);
+        if (Decoding) B[l] = Mu(B[l]);
+    }
+    TState<TVector> V = {TVector{B[0].a0, B[1].a0, B[2].a0, B[3].a0},
+                         TVector{B[0].a1, B[1].a1, B[2].a1, B[3].a1},
+                         TVector{B[0].a2, B[1].a2, B[2].a2, B[3].a2}};
+    V = Decoding ? Run(V, S + kDecryptKey, S + kDecryptConstants)
+                 : Run(V, S + kKey, S + kEncryptConstants);
+    for (int l = 0; l < kVectorLanes; ++l) {
+        B[l] = {V.a0[l], V.a1[l], V.a2[l]};
+        Store(Out + 12 * l, Decoding ? Mu(B[l]) : B[l]);
+    }
+}
+
 } // namespace
 
 const TCipherClassInfo TCipher_3Way::ClassInfo = {
@@ -102,7 +143,7 @@ void TCipher_3Way::Init(const void* Key, int32_t Size, const void* Vector) {
     if (Size > 0) std::memcpy(S + kKey, Key, static_cast<std::size_t>(Size));
     RoundConstants(kEncryptStart, S + kEncryptConstants);
     RoundConstants(kDecryptStart, S + kDecryptConstants);
-    const TWords Inverse = Mu(Theta({S[kKey], S[kKey + 1], S[kKey + 2]}));
+    const TWords Inverse = Mu(Theta(TWords{S[kKey], S[kKey + 1], S[kKey + 2]}));
     S[kDecryptKey] = Inverse.a0;
     S[kDecryptKey + 1] = Inverse.a1;
     S[kDecryptKey + 2] = Inverse.a2;
@@ -110,13 +151,26 @@ void TCipher_3Way::Init(const void* Key, int32_t Size, const void* Vector) {
 }
 
 void TCipher_3Way::EncodeBlock(uint8_t* Block) {
-    const uint32_t* S = KeyScheduleAs<uint32_t>();
-    Store(Block, Rounds(Load(Block), S + kKey, S + kEncryptConstants));
+    Encrypt(KeyScheduleAs<uint32_t>(), Block, Block);
 }
 
 void TCipher_3Way::DecodeBlock(uint8_t* Block) {
-    const uint32_t* S = KeyScheduleAs<uint32_t>();
-    Store(Block, Mu(Rounds(Mu(Load(Block)), S + kDecryptKey, S + kDecryptConstants)));
+    Decrypt(KeyScheduleAs<uint32_t>(), Block, Block);
+}
+
+void TCipher_3Way::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    if (Mode == cmECB) {
+        const uint32_t* S = KeyScheduleAs<uint32_t>();
+        const int32_t Done = CodeEcbBlocks<12, kVectorLanes>(
+            Source, Dest, Size,
+            [=](const uint8_t* In, uint8_t* Out) { CodeVector(S, In, Out, Decoding); },
+            [=](const uint8_t* In, uint8_t* Out) {
+                Decoding ? Decrypt(S, In, Out) : Encrypt(S, In, Out);
+            });
+        if (Done == Size) return;
+        Source += Done, Dest += Done, Size -= Done;
+    }
+    TCipher::CodeData(Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

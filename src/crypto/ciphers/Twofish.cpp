@@ -5,6 +5,7 @@
 
 #include "base/Wipe.h"
 #include "crypto/ByteHelpers.h"
+#include "crypto/ciphers/EcbBlocks.h"
 #include "crypto/ciphers/TwofishTables.h"
 
 namespace keplo {
@@ -136,45 +137,98 @@ void TCipher_Twofish::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_Twofish::EncodeBlock(uint8_t* Block) {
-    const uint32_t* K = KeyScheduleAs<uint32_t>();
+namespace {
+
+// Lanes independent blocks at once (one for a single block, more for cmECB groups), two
+// rounds per step so that the halves need no swapping.
+template <int Lanes> inline void EncryptLanes(const uint32_t* K, const uint8_t* In, uint8_t* Out) {
     const uint32_t* T = K + kTables;
-    uint32_t a = LoadLE32(Block) ^ K[0], b = LoadLE32(Block + 4) ^ K[1],
-             c = LoadLE32(Block + 8) ^ K[2], d = LoadLE32(Block + 12) ^ K[3];
-    // Two rounds per step, so that the halves need no swapping.
+    uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        a[l] = LoadLE32(In + 16 * l) ^ K[0];
+        b[l] = LoadLE32(In + 16 * l + 4) ^ K[1];
+        c[l] = LoadLE32(In + 16 * l + 8) ^ K[2];
+        d[l] = LoadLE32(In + 16 * l + 12) ^ K[3];
+    }
     for (int r = 0; r < kRounds; r += 2) {
         const uint32_t* RK = K + 8 + 2 * r;
-        uint32_t t0 = G(T, a), t1 = G(T, RotateLeft32(b, 8));
-        c = RotateRight32(c ^ (t0 + t1 + RK[0]), 1);
-        d = RotateLeft32(d, 1) ^ (t0 + 2 * t1 + RK[1]);
-        t0 = G(T, c), t1 = G(T, RotateLeft32(d, 8));
-        a = RotateRight32(a ^ (t0 + t1 + RK[2]), 1);
-        b = RotateLeft32(b, 1) ^ (t0 + 2 * t1 + RK[3]);
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, a[l]), t1 = G(T, RotateLeft32(b[l], 8));
+            c[l] = RotateRight32(c[l] ^ (t0 + t1 + RK[0]), 1);
+            d[l] = RotateLeft32(d[l], 1) ^ (t0 + 2 * t1 + RK[1]);
+        }
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, c[l]), t1 = G(T, RotateLeft32(d[l], 8));
+            a[l] = RotateRight32(a[l] ^ (t0 + t1 + RK[2]), 1);
+            b[l] = RotateLeft32(b[l], 1) ^ (t0 + 2 * t1 + RK[3]);
+        }
     }
-    StoreLE32(Block, c ^ K[4]);
-    StoreLE32(Block + 4, d ^ K[5]);
-    StoreLE32(Block + 8, a ^ K[6]);
-    StoreLE32(Block + 12, b ^ K[7]);
+    for (int l = 0; l < Lanes; ++l) {
+        StoreLE32(Out + 16 * l, c[l] ^ K[4]);
+        StoreLE32(Out + 16 * l + 4, d[l] ^ K[5]);
+        StoreLE32(Out + 16 * l + 8, a[l] ^ K[6]);
+        StoreLE32(Out + 16 * l + 12, b[l] ^ K[7]);
+    }
+}
+
+template <int Lanes> inline void DecryptLanes(const uint32_t* K, const uint8_t* In, uint8_t* Out) {
+    const uint32_t* T = K + kTables;
+    uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        c[l] = LoadLE32(In + 16 * l) ^ K[4];
+        d[l] = LoadLE32(In + 16 * l + 4) ^ K[5];
+        a[l] = LoadLE32(In + 16 * l + 8) ^ K[6];
+        b[l] = LoadLE32(In + 16 * l + 12) ^ K[7];
+    }
+    for (int r = kRounds - 2; r >= 0; r -= 2) {
+        const uint32_t* RK = K + 8 + 2 * r;
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, c[l]), t1 = G(T, RotateLeft32(d[l], 8));
+            a[l] = RotateLeft32(a[l], 1) ^ (t0 + t1 + RK[2]);
+            b[l] = RotateRight32(b[l] ^ (t0 + 2 * t1 + RK[3]), 1);
+        }
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, a[l]), t1 = G(T, RotateLeft32(b[l], 8));
+            c[l] = RotateLeft32(c[l], 1) ^ (t0 + t1 + RK[0]);
+            d[l] = RotateRight32(d[l] ^ (t0 + 2 * t1 + RK[1]), 1);
+        }
+    }
+    for (int l = 0; l < Lanes; ++l) {
+        StoreLE32(Out + 16 * l, a[l] ^ K[0]);
+        StoreLE32(Out + 16 * l + 4, b[l] ^ K[1]);
+        StoreLE32(Out + 16 * l + 8, c[l] ^ K[2]);
+        StoreLE32(Out + 16 * l + 12, d[l] ^ K[3]);
+    }
+}
+
+constexpr int kEcbLanes = 2;
+
+} // namespace
+
+void TCipher_Twofish::EncodeBlock(uint8_t* Block) {
+    EncryptLanes<1>(KeyScheduleAs<uint32_t>(), Block, Block);
 }
 
 void TCipher_Twofish::DecodeBlock(uint8_t* Block) {
-    const uint32_t* K = KeyScheduleAs<uint32_t>();
-    const uint32_t* T = K + kTables;
-    uint32_t c = LoadLE32(Block) ^ K[4], d = LoadLE32(Block + 4) ^ K[5],
-             a = LoadLE32(Block + 8) ^ K[6], b = LoadLE32(Block + 12) ^ K[7];
-    for (int r = kRounds - 2; r >= 0; r -= 2) {
-        const uint32_t* RK = K + 8 + 2 * r;
-        uint32_t t0 = G(T, c), t1 = G(T, RotateLeft32(d, 8));
-        a = RotateLeft32(a, 1) ^ (t0 + t1 + RK[2]);
-        b = RotateRight32(b ^ (t0 + 2 * t1 + RK[3]), 1);
-        t0 = G(T, a), t1 = G(T, RotateLeft32(b, 8));
-        c = RotateLeft32(c, 1) ^ (t0 + t1 + RK[0]);
-        d = RotateRight32(d ^ (t0 + 2 * t1 + RK[1]), 1);
+    DecryptLanes<1>(KeyScheduleAs<uint32_t>(), Block, Block);
+}
+
+void TCipher_Twofish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    if (Mode == cmECB) {
+        const uint32_t* K = KeyScheduleAs<uint32_t>();
+        const int32_t Done =
+            Decoding ? CodeEcbBlocks<16, kEcbLanes>(
+                           Source, Dest, Size,
+                           [K](const uint8_t* S, uint8_t* D) { DecryptLanes<kEcbLanes>(K, S, D); },
+                           [K](const uint8_t* S, uint8_t* D) { DecryptLanes<1>(K, S, D); })
+                     : CodeEcbBlocks<16, kEcbLanes>(
+                           Source, Dest, Size,
+                           [K](const uint8_t* S, uint8_t* D) { EncryptLanes<kEcbLanes>(K, S, D); },
+                           [K](const uint8_t* S, uint8_t* D) { EncryptLanes<1>(K, S, D); });
+        if (Done == Size) return;
+        Source += Done, Dest += Done, Size -= Done;
     }
-    StoreLE32(Block, a ^ K[0]);
-    StoreLE32(Block + 4, b ^ K[1]);
-    StoreLE32(Block + 8, c ^ K[2]);
-    StoreLE32(Block + 12, d ^ K[3]);
+    TCipher::CodeData(Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

@@ -17,6 +17,9 @@ public:
     void Init(const void* Key, int32_t Size, const void* Vector) override;
     void EncodeBlock(uint8_t* Block) override;
     void DecodeBlock(uint8_t* Block) override;
+
+protected:
+    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
 } // namespace keplo
