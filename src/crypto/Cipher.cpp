@@ -273,7 +273,25 @@ void TCipher::CodeChunk(uint8_t* Buffer, int32_t Size, TCodeAction Action) {
         TProtection::CodeChunk(Buffer, Size, Action);
     } else {
         TProtection::CodeChunk(Buffer, Size, Action);
-        if (ActionEnabled(Action)) EncodeData(Buffer, Buffer, Size);
+        if (!ActionEnabled(Action)) return;
+        if (Action != caCalculate) {
+            EncodeData(Buffer, Buffer, Size);
+            return;
+        }
+        // Calculating only reads: the chain runs over a copy, so a buffer coded in place
+        // (ProcessBuffer) keeps its data. Pieces of whole blocks code as one call would.
+        uint8_t Scratch[4096];
+        const int32_t B = BlockSize();
+        const int32_t Piece = std::max<int32_t>(1, int32_t(sizeof Scratch) / B) * B;
+        std::vector<uint8_t> Large(Piece > int32_t(sizeof Scratch) ? std::size_t(Piece) : 0);
+        uint8_t* const Out = Large.empty() ? Scratch : Large.data();
+        EncodeData(Buffer, Out, 0); // the not-initialised check, also for an empty chunk
+        for (int32_t Done = 0; Done < Size;) {
+            const int32_t n = std::min(Piece, Size - Done);
+            EncodeData(Buffer + Done, Out, n);
+            Done += n;
+        }
+        SecureWipe(Out, std::size_t(std::min(Piece, std::max(Size, 0))));
     }
 }
 

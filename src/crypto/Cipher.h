@@ -107,7 +107,7 @@ public:
     // The coding of EncodeData/DecodeData once the object is known to be initialised and
     // Size > 0: Size bytes from Source to Dest (equal or disjoint) in the current Mode,
     // continuing from Feedback. The base runs the eight modes over EncodeBlock/DecodeBlock;
-    // a class may override it with its block routine inlined (crypto/BlockModes64.h), which
+    // a class may override it with its block routine inlined (crypto/BlockModes.h), which
     // must compute exactly the same.
     virtual void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding);
 

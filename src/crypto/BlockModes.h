@@ -1,0 +1,185 @@
+#pragma once
+// The eight modes with an algorithm's block routine inlined, for the CodeData override of a
+// cipher class: the feedback stays in registers in the algorithm's own word layout and there
+// is no virtual call or byte shuffling per block. It computes exactly what TCipher::CodeData
+// computes (the registry-wide cipher tests hold both to one model).
+//
+// Use:  void CodeData(const uint8_t* S, uint8_t* D, int32_t Size, bool Decoding) override {
+//           CodeDataInline(*this, TMyBlockOps{...}, S, D, Size, Decoding);
+//       }
+// with block operations of this shape:
+//   struct TMyBlockOps {
+//       static constexpr int kBlockSize = 8;  // the class's BlockSize
+//       struct Block { ... };                 // one block in the algorithm's word layout
+//       Block Load(const uint8_t* Bytes) const;  // kBlockSize bytes to a block ...
+//       void Store(uint8_t* Bytes, Block) const; // ... and back: a byte permutation, so
+//       Block Encrypt(Block) const;              //     XOR of blocks is XOR of the bytes
+//       Block Decrypt(Block) const;
+//       // optional: four independent blocks at once, interleaved (used where blocks do not
+//       // chain: the decoding of cmCTS and cmCBC and both directions of cmECB)
+//       void Encrypt4(Block* Blocks) const;
+//       void Decrypt4(Block* Blocks) const;
+//   };
+//   Block ^ Block must be defined (word-wise XOR).
+#include <cstdint>
+#include <cstring>
+
+#include "crypto/Cipher.h"
+
+namespace keplo {
+
+template <class Ops>
+inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source, uint8_t* Dest,
+                           int32_t Size, bool Decoding) {
+    using Block = typename Ops::Block;
+    constexpr int32_t B = Ops::kBlockSize;
+    uint8_t* const FeedbackBytes = Cipher.Feedback();
+    uint8_t* const WorkBytes = Cipher.WorkBlock();
+    const TCipherMode Mode = Cipher.Mode;
+
+    if (Mode == cmCFB || Mode == cmOFB || Mode == cmCFBMAC) {
+        // One block operation per byte; the register shifts in memory order.
+        for (int32_t i = 0; i < Size; ++i) {
+            O.Store(WorkBytes, O.Encrypt(O.Load(FeedbackBytes)));
+            const uint8_t In = Source[i];
+            const uint8_t Out = In ^ WorkBytes[0];
+            uint8_t Next;
+            if (Mode == cmCFB) {
+                Dest[i] = Out;
+                Next = Decoding ? In : Out;
+            } else if (Mode == cmOFB) {
+                Dest[i] = Out;
+                Next = WorkBytes[0];
+            } else {
+                Next = Out;
+            }
+            std::memmove(FeedbackBytes, FeedbackBytes + 1, B - 1);
+            FeedbackBytes[B - 1] = Next;
+        }
+        return;
+    }
+
+    constexpr bool HasEncrypt4 = requires(const Ops& X, Block* P) {
+        X.Encrypt4(P);
+    };
+    constexpr bool HasDecrypt4 = requires(const Ops& X, Block* P) {
+        X.Decrypt4(P);
+    };
+    const int32_t Blocks = Size / B;
+    Block F = O.Load(FeedbackBytes);
+    int32_t n = 0;
+    const auto In = [&](int32_t k) { return O.Load(Source + B * k); };
+    const auto Out = [&](int32_t k, Block X) { O.Store(Dest + B * k, X); };
+
+    switch (Mode) {
+    case cmCTS:
+        if (!Decoding) {
+            for (; n < Blocks; ++n) {
+                const Block C = O.Encrypt(In(n) ^ F);
+                Out(n, C);
+                F = F ^ C;
+            }
+        } else {
+            if constexpr (HasDecrypt4) {
+                for (; n + 4 <= Blocks; n += 4) {
+                    Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
+                    Block P[4] = {C[0], C[1], C[2], C[3]};
+                    O.Decrypt4(P);
+                    for (int k = 0; k < 4; ++k) {
+                        Out(n + k, P[k] ^ F);
+                        F = F ^ C[k];
+                    }
+                }
+            }
+            for (; n < Blocks; ++n) {
+                const Block C = In(n);
+                Out(n, O.Decrypt(C) ^ F);
+                F = F ^ C;
+            }
+            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
+        }
+        break;
+    case cmCBC:
+        if (!Decoding) {
+            for (; n < Blocks; ++n) {
+                F = O.Encrypt(In(n) ^ F);
+                Out(n, F);
+            }
+        } else {
+            if constexpr (HasDecrypt4) {
+                for (; n + 4 <= Blocks; n += 4) {
+                    Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
+                    Block P[4] = {C[0], C[1], C[2], C[3]};
+                    O.Decrypt4(P);
+                    for (int k = 0; k < 4; ++k) {
+                        Out(n + k, P[k] ^ F);
+                        F = C[k];
+                    }
+                }
+            }
+            for (; n < Blocks; ++n) {
+                const Block C = In(n);
+                Out(n, O.Decrypt(C) ^ F);
+                F = C;
+            }
+            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
+        }
+        break;
+    case cmECB:
+        if (!Decoding) {
+            if constexpr (HasEncrypt4) {
+                for (; n + 4 <= Blocks; n += 4) {
+                    Block X[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
+                    O.Encrypt4(X);
+                    for (int k = 0; k < 4; ++k) Out(n + k, X[k]);
+                }
+            }
+            for (; n < Blocks; ++n) Out(n, O.Encrypt(In(n)));
+        } else {
+            if constexpr (HasDecrypt4) {
+                for (; n + 4 <= Blocks; n += 4) {
+                    Block X[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
+                    O.Decrypt4(X);
+                    for (int k = 0; k < 4; ++k) Out(n + k, X[k]);
+                }
+            }
+            for (; n < Blocks; ++n) Out(n, O.Decrypt(In(n)));
+        }
+        break;
+    case cmCTSMAC:
+        for (; n < Blocks; ++n) {
+            const Block W = O.Encrypt(In(n) ^ F);
+            F = F ^ W;
+            if (n + 1 == Blocks) O.Store(WorkBytes, W);
+        }
+        break;
+    default: // cmCBCMAC
+        for (; n < Blocks; ++n) F = O.Encrypt(In(n) ^ F);
+        if (Blocks > 0) O.Store(WorkBytes, F);
+        break;
+    }
+
+    const int32_t Tail = Size - B * Blocks;
+    if (Tail > 0) {
+        // As TCipher::CodeData: a keystream block from the feedback; in the block MACs the
+        // tail then enters as one more block padded with 0x80 and zeros.
+        Source += B * Blocks;
+        Dest += B * Blocks;
+        Block W = O.Encrypt(F);
+        F = F ^ W;
+        O.Store(WorkBytes, W);
+        if (Mode == cmCTS || Mode == cmCBC || Mode == cmECB) {
+            for (int32_t i = 0; i < Tail; ++i) Dest[i] = Source[i] ^ WorkBytes[i];
+        } else {
+            uint8_t Padded[B] = {};
+            std::memcpy(Padded, Source, static_cast<std::size_t>(Tail));
+            Padded[Tail] = 0x80;
+            W = O.Encrypt(F ^ O.Load(Padded));
+            F = Mode == cmCTSMAC ? F ^ W : W;
+            O.Store(WorkBytes, W);
+        }
+    }
+    O.Store(FeedbackBytes, F);
+}
+
+} // namespace keplo

@@ -1,0 +1,136 @@
+#pragma once
+// The class registries of the library (hashes, ciphers, text encodings) share one shape: an
+// ordered list of entries, each a text and a class reference, at most one entry per class.
+// The text of the hash and cipher registries is "Display name=Kind"; lookups by name first try
+// the short class name and then the display name, both ignoring case.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keplo {
+
+// A class's name with everything up to and including its first underscore removed
+// ("TCipher_Blowfish" gives "Blowfish"); a name without an underscore comes back whole.
+inline std::string ShortClassName(std::string_view ClassName) {
+    const auto Pos = ClassName.find('_');
+    return std::string(Pos == std::string_view::npos ? ClassName : ClassName.substr(Pos + 1));
+}
+
+// Upper case of one character of code page 1251, the user's locale: the Latin letters, the
+// Cyrillic letters and the few other letter pairs of the code page.
+inline unsigned char UpCaseAnsi(unsigned char C) {
+    if (C >= 'a' && C <= 'z') return static_cast<unsigned char>(C - 32);
+    if (C >= 0xE0) return static_cast<unsigned char>(C - 32); // а..я -> А..Я
+    switch (C) {
+    case 0xB8:
+        return 0xA8; // ё
+    case 0xBA:
+        return 0xAA; // є
+    case 0xBF:
+        return 0xAF; // ї
+    case 0xB3:
+        return 0xB2; // і
+    case 0xB4:
+        return 0xA5; // ґ
+    case 0xA2:
+        return 0xA1; // ў
+    case 0xBC:
+        return 0xA3; // ј
+    case 0xBE:
+        return 0xBD; // ѕ
+    case 0x9A:
+        return 0x8A; // љ
+    case 0x9C:
+        return 0x8C; // њ
+    case 0x9D:
+        return 0x8D; // ќ
+    case 0x9E:
+        return 0x8E; // ћ
+    case 0x9F:
+        return 0x8F; // џ
+    case 0x90:
+        return 0x80; // ђ
+    case 0x83:
+        return 0x81; // ѓ
+    default:
+        return C;
+    }
+}
+
+// Equality of two names ignoring case by the user's locale (code page 1251).
+inline bool SameTextAnsi(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        if (UpCaseAnsi(static_cast<unsigned char>(A[i])) !=
+            UpCaseAnsi(static_cast<unsigned char>(B[i])))
+            return false;
+    }
+    return true;
+}
+
+// The class name behind a class reference: a descriptor field or a class-level operation.
+template <class C> std::string_view ClassNameOf(const C* Class) {
+    if constexpr (requires { Class->ClassName(); })
+        return Class->ClassName();
+    else
+        return Class->ClassName;
+}
+
+// Entry is a structure with the members Text (std::string) and Class (a class reference).
+template <class Entry> class TClassRegistry {
+public:
+    using ClassRef = decltype(Entry::Class);
+
+    std::vector<Entry>& Items() { return FItems; }
+    const std::vector<Entry>& Items() const { return FItems; }
+
+    Entry* Find(ClassRef Class) {
+        for (auto& E : FItems)
+            if (E.Class == Class) return &E;
+        return nullptr;
+    }
+    const Entry* Find(ClassRef Class) const {
+        return const_cast<TClassRegistry*>(this)->Find(Class);
+    }
+
+    // Gives a registered class its new text at its old place, or appends it.
+    void Register(ClassRef Class, std::string Text) {
+        if (Entry* E = Find(Class)) {
+            E->Text = std::move(Text);
+            return;
+        }
+        Entry E{};
+        E.Text = std::move(Text);
+        E.Class = Class;
+        FItems.push_back(std::move(E));
+    }
+
+    // The text of an entry before its first equals sign.
+    static std::string_view DisplayNameOf(const Entry& E) {
+        const std::string_view Text = E.Text;
+        return Text.substr(0, Text.find('='));
+    }
+
+    // The name is cut after its first underscore and compared with every class's short class
+    // name, in registration order; failing that, with every display name. Case is ignored.
+    ClassRef ByName(std::string_view Name) const {
+        const std::string N = ShortClassName(Name);
+        for (const auto& E : FItems)
+            if (SameTextAnsi(ShortClassName(ClassNameOf(E.Class)), N)) return E.Class;
+        for (const auto& E : FItems)
+            if (SameTextAnsi(DisplayNameOf(E), N)) return E.Class;
+        return nullptr;
+    }
+
+    // The display name of a class's entry; a class without one shows its short class name.
+    std::string DisplayName(ClassRef Class) const {
+        if (Class == nullptr) return {};
+        if (const Entry* E = Find(Class)) return std::string(DisplayNameOf(*E));
+        return ShortClassName(ClassNameOf(Class));
+    }
+
+private:
+    std::vector<Entry> FItems;
+};
+
+} // namespace keplo

@@ -1,0 +1,235 @@
+#include "crypto/Hash.h"
+
+#include <algorithm>
+
+#include "base/Wipe.h"
+#include "crypto/ByteHelpers.h"
+#include "crypto/ClassRegistry.h"
+#include "crypto/StringFormat.h"
+#include "crypto/hashes/MD4.h"
+#include "crypto/hashes/RipeMD.h"
+
+namespace keplo {
+
+const THashClassInfo THash::ClassInfo = {"THash", 0, TestBlock, &CreateHashOf<THash>};
+const THashClassInfo TChecksum::ClassInfo = {"TChecksum", 0, TestBlock, &CreateHashOf<TChecksum>};
+
+// ---- coding actions ----
+
+void THash::BeginCoding(TCodeAction Action) {
+    Reset();
+    // A wipe starts its chain from an unpredictable state (after any keying by a TMAC).
+    if (Action == caWipe && DigestBytes() != nullptr)
+        RandomizeBytes(TimeSeed(), DigestBytes(), DigestSize());
+    TProtection::BeginCoding(Action);
+}
+
+void THash::EndCoding(TCodeAction Action) {
+    TProtection::EndCoding(Action);
+    if (Action == caCalculate)
+        Finish();
+    else
+        Reset();
+}
+
+void THash::CodeChunk(uint8_t* Buffer, int32_t Size, TCodeAction Action) {
+    if (Action != caDecode) TProtection::CodeChunk(Buffer, Size, Action);
+    if (!ActionEnabled(Action)) {
+        if (Action == caDecode) TProtection::CodeChunk(Buffer, Size, Action);
+        return;
+    }
+    if (Buffer == nullptr) return;
+    uint8_t* const Start = Buffer;
+    const int32_t D = DigestSize();
+    switch (Action) {
+    case caCalculate:
+        Update(Buffer, Size);
+        break;
+    case caScramble:
+    case caWipe:
+        // A class without a digest (the abstract bases) has no chain to draw from.
+        if (D <= 0 || DigestBytes() == nullptr) break;
+        for (int32_t Left = Size; Left > 0;) {
+            const int32_t N = std::min(Left, D);
+            Update(Buffer, N);
+            Finish();
+            std::copy_n(DigestBytes(), N, Buffer);
+            Buffer += N;
+            Left -= N;
+        }
+        break;
+    case caEncode:
+    case caDecode:
+        if (D <= 0 || DigestBytes() == nullptr) break;
+        for (int32_t Left = Size; Left > 0;) {
+            const int32_t N = std::min(Left, D);
+            // The hash absorbs its own current digest, read in place while Update runs.
+            Update(DigestBytes(), D);
+            Finish();
+            XorBytes(Buffer, DigestBytes(), N, Buffer);
+            Buffer += N;
+            Left -= N;
+        }
+        break;
+    }
+    // A decode undoes an encode of a chain: the chained protection comes last.
+    if (Action == caDecode) TProtection::CodeChunk(Start, Size, Action);
+}
+
+void THash::ApplyChainedProtection(bool Starting) {
+    const auto Chained = ChainedProtection();
+    if (!Chained) return;
+    if (auto* Mac = dynamic_cast<TMAC*>(Chained.get())) {
+        if (Starting)
+            Mac->KeyHash(*this);
+        else
+            Mac->SealHash(*this);
+    } else if (!Starting && DigestBytes() != nullptr) {
+        Chained->ProcessBuffer(DigestBytes(), DigestSize(), caScramble);
+    }
+}
+
+std::string THash::DigestOfString(THashClass Class, const std::string& Text,
+                                  std::shared_ptr<TProtection> Chained, int32_t FormatID) {
+    if (Class == nullptr || Class->Create == nullptr)
+        throw EProtection("No hash class to create the digest with.");
+    const auto Hash = Class->Create(std::move(Chained));
+    Hash->Reset();
+    Hash->Update(Text.data(), static_cast<int32_t>(Text.size()));
+    Hash->Finish();
+    return Hash->DigestString(FormatID);
+}
+
+std::string THash::DigestString(int32_t FormatID) {
+    return BinaryToFormat(DigestBytes(), DigestSize(), FormatID);
+}
+
+// ---- TMAC ----
+
+TMAC::TMAC(std::string Password, std::shared_ptr<TProtection> Protection)
+    : TProtection(std::move(Protection)), Password(std::move(Password)) {}
+
+namespace {
+
+void OverwriteSecret(std::string& Text) {
+    if (Text.empty()) return;
+    SecureFill(Text.data(), Text.size(), 0xAA);
+    SecureFill(Text.data(), Text.size(), 0x55);
+    SecureWipe(Text);
+}
+
+} // namespace
+
+TMAC::~TMAC() {
+    OverwriteSecret(Password);
+}
+
+void TMAC::KeyHash(THash& Hash) {
+    if (Password.empty()) return;
+    std::string Temp;
+    try {
+        Temp = THash::DigestOfString(Hash.ClassType(), Password, ChainedProtection(), 1);
+        const int32_t N = std::min<int32_t>(Hash.DigestSize(), static_cast<int32_t>(Temp.size()));
+        if (Hash.DigestBytes() != nullptr)
+            XorBytes(Hash.DigestBytes(), Temp.data(), N, Hash.DigestBytes());
+    } catch (...) {
+        OverwriteSecret(Temp);
+        throw;
+    }
+    OverwriteSecret(Temp);
+}
+
+void TMAC::SealHash(THash& Hash) {
+    const auto Chained = ChainedProtection();
+    if (Chained && Hash.DigestBytes() != nullptr)
+        Chained->ProcessBuffer(Hash.DigestBytes(), Hash.DigestSize(), caScramble);
+}
+
+// ---- the registry ----
+
+namespace {
+
+std::unique_ptr<TClassRegistry<THashEntry>> Registry;
+
+TClassRegistry<THashEntry>& TheRegistry() {
+    if (!Registry) Registry = std::make_unique<TClassRegistry<THashEntry>>();
+    return *Registry;
+}
+
+std::string TrimBlanks(const std::string& Text) {
+    auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= ' '; };
+    const auto First = std::find_if_not(Text.begin(), Text.end(), IsBlank);
+    const auto Last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
+    return First < Last ? std::string(First, Last) : std::string();
+}
+
+} // namespace
+
+bool RegisterHashClass(THashClass HashClass, const std::string& DisplayName,
+                       const std::string& Kind) {
+    if (HashClass == nullptr) return false;
+    std::string Name = TrimBlanks(DisplayName);
+    if (Name.empty()) {
+        std::string_view ClassName = HashClass->ClassName;
+        if (!ClassName.empty() && ClassName.front() == 'T') ClassName.remove_prefix(1);
+        Name = ShortClassName(ClassName);
+    }
+    TheRegistry().Register(HashClass, Name + "=" + Kind);
+    return true;
+}
+
+const std::vector<THashEntry>& HashClassList() {
+    return TheRegistry().Items();
+}
+
+THashClass HashClassByName(std::string_view Name) {
+    return TheRegistry().ByName(Name);
+}
+
+std::string HashDisplayName(THashClass HashClass) {
+    return TheRegistry().DisplayName(HashClass);
+}
+
+THashClass DefaultHashClass() {
+    return &THash_RipeMD256::ClassInfo;
+}
+
+void InitHashUnit() {
+    // The SHA family chooses its message-schedule form by ProcessorLevel here.
+
+    // The classes in the library's order. Each family adds its lines at its place.
+    RegisterHashClass(&THash_MD4::ClassInfo, "Message Digest 4", "Hash");
+    // THash_MD5                "Message Digest 5"
+    // THash_SHA                "Secure Hash Algorithm"
+    // THash_SHA1               "Secure Hash Algorithm 1"
+    // THash_RipeMD128          "Ripe Message Digest 128"
+    // THash_RipeMD160          "Ripe Message Digest 160"
+    RegisterHashClass(&THash_RipeMD256::ClassInfo, "Ripe Message Digest 256", "Hash");
+    // THash_RipeMD320          "Ripe Message Digest 320"
+    // THash_Haval128           "Haval-128"
+    // THash_Haval160           "Haval-160"
+    // THash_Haval192           "Haval-192"
+    // THash_Haval224           "Haval-224"
+    // THash_Haval256           "Haval-256"
+    // THash_Sapphire128        "Sapphire II-128"
+    // THash_Sapphire160        "Sapphire II-160"
+    // THash_Sapphire192        "Sapphire II-192"
+    // THash_Sapphire224        "Sapphire II-224"
+    // THash_Sapphire256        "Sapphire II-256"
+    // THash_Sapphire288        "Sapphire II-288"
+    // THash_Sapphire320        "Sapphire II-320"
+    // THash_Snefru             "Snefru-256"
+    // THash_Square             "Square"
+    // THash_Tiger              "Tiger"
+    // THash_XOR16              "XOR-16"            "Checksum"
+    // THash_XOR32              "XOR-32"            "Checksum"
+    // THash_CRC16_CCITT        "CRC-16 CCITT"      "Checksum"
+    // Thash_CRC16_Standard     "CRC-16 Standard"   "Checksum"
+    // THash_CRC32              "CRC-32"            "Checksum"
+}
+
+void FinalizeHashUnit() {
+    Registry.reset();
+}
+
+} // namespace keplo

@@ -1,0 +1,143 @@
+#pragma once
+// A second, plain implementation of the eight cipher modes, written byte by byte from their
+// definition over a cipher's own EncodeBlock/DecodeBlock. The tests hold the library's mode
+// code (the base's and every class's inlined one) to it.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "crypto/Cipher.h"
+
+namespace keplo::test {
+
+using TBytes = std::vector<uint8_t>;
+
+inline TBytes ToBytes(const std::string& Text) {
+    return TBytes(Text.begin(), Text.end());
+}
+
+// The register and the coding of one chain of calls, as the modes define them.
+class TModeModel {
+public:
+    // Starts from the cipher's current Feedback; Cipher's block routines are used, never its
+    // modes.
+    explicit TModeModel(TCipher& Cipher)
+        : C(Cipher), B(static_cast<std::size_t>(Cipher.BlockSize())),
+          F(Cipher.Feedback(), Cipher.Feedback() + B) {}
+
+    const TBytes& Feedback() const { return F; }
+
+    // One call of EncodeData or DecodeData over In; the result is what Dest holds afterwards
+    // when it started as Dest (the MAC modes leave it as it was).
+    TBytes Code(TCipherMode Mode, bool Decoding, const TBytes& In, const TBytes& Dest) {
+        TBytes Out = Dest;
+        const std::size_t Size = In.size();
+        if (Mode == cmCFB || Mode == cmOFB || Mode == cmCFBMAC) {
+            for (std::size_t i = 0; i < Size; ++i) {
+                const TBytes W = E(F);
+                const uint8_t p = In[i];
+                const uint8_t o = static_cast<uint8_t>(p ^ W[0]);
+                uint8_t Next;
+                if (Mode == cmCFB) {
+                    Out[i] = o;
+                    Next = Decoding ? p : o;
+                } else if (Mode == cmOFB) {
+                    Out[i] = o;
+                    Next = W[0];
+                } else {
+                    Next = o;
+                }
+                F.erase(F.begin());
+                F.push_back(Next);
+            }
+            return Out;
+        }
+        std::size_t Pos = 0;
+        for (; Pos + B <= Size; Pos += B) {
+            const TBytes X(In.begin() + Pos, In.begin() + Pos + B);
+            TBytes Y;
+            switch (Mode) {
+            case cmCTS:
+                if (!Decoding) {
+                    Y = E(Xor(X, F));
+                    F = Xor(Y, F);
+                } else {
+                    Y = Xor(D(X), F);
+                    F = Xor(X, F);
+                }
+                break;
+            case cmCBC:
+                if (!Decoding) {
+                    Y = E(Xor(X, F));
+                    F = Y;
+                } else {
+                    Y = Xor(D(X), F);
+                    F = X;
+                }
+                break;
+            case cmECB:
+                Y = Decoding ? D(X) : E(X);
+                break;
+            case cmCTSMAC:
+                F = Xor(E(Xor(X, F)), F);
+                break;
+            default: // cmCBCMAC
+                F = E(Xor(X, F));
+                break;
+            }
+            if (!Y.empty()) std::copy(Y.begin(), Y.end(), Out.begin() + Pos);
+        }
+        const std::size_t r = Size - Pos;
+        if (r == 0) return Out;
+        // The tail: a keystream block from the feedback, then the feedback moves on.
+        const TBytes W = E(F);
+        F = Xor(W, F);
+        if (Mode == cmCTS || Mode == cmCBC || Mode == cmECB) {
+            for (std::size_t i = 0; i < r; ++i)
+                Out[Pos + i] = static_cast<uint8_t>(In[Pos + i] ^ W[i]);
+            return Out;
+        }
+        // The block MACs: the tail, 0x80 and zeros as one more block.
+        TBytes Padded(B, 0);
+        std::copy(In.begin() + Pos, In.end(), Padded.begin());
+        Padded[r] = 0x80;
+        const TBytes W2 = E(Xor(F, Padded));
+        F = Mode == cmCTSMAC ? Xor(W2, F) : W2;
+        return Out;
+    }
+
+    TBytes E(TBytes X) const {
+        C.EncodeBlock(X.data());
+        return X;
+    }
+    TBytes D(TBytes X) const {
+        C.DecodeBlock(X.data());
+        return X;
+    }
+    static TBytes Xor(const TBytes& X, const TBytes& Y) {
+        TBytes Z(X.size());
+        for (std::size_t i = 0; i < X.size(); ++i) Z[i] = static_cast<uint8_t>(X[i] ^ Y[i]);
+        return Z;
+    }
+
+private:
+    TCipher& C;
+    std::size_t B;
+    TBytes F;
+};
+
+inline bool IsMacMode(TCipherMode Mode) {
+    return Mode == cmCTSMAC || Mode == cmCBCMAC || Mode == cmCFBMAC;
+}
+
+constexpr TCipherMode kAllModes[] = {cmCTS, cmCBC,    cmCFB,    cmOFB,
+                                     cmECB, cmCTSMAC, cmCBCMAC, cmCFBMAC};
+
+inline const char* ModeName(TCipherMode Mode) {
+    static const char* Names[] = {"cmCTS", "cmCBC",    "cmCFB",    "cmOFB",
+                                  "cmECB", "cmCTSMAC", "cmCBCMAC", "cmCFBMAC"};
+    return Names[Mode];
+}
+
+} // namespace keplo::test
