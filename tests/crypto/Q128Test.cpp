@@ -23,7 +23,7 @@ struct PlainQ128 {
     const uint32_t* Q = TCipher_Q128::Table();
     std::array<std::array<uint32_t, 4>, 16> RoundKeys{};
 
-    explicit PlainQ128(Bytes Key) {
+    explicit PlainQ128(TBytes Key) {
         Key.resize(16, 0); // callers pass at most 16 bytes
         uint32_t X[4];
         for (int n = 0; n < 4; ++n)
@@ -63,12 +63,12 @@ TEST(Q128Test, TableIsBlowfishsPiWords) {
 
 TEST(Q128Test, BlocksMatchThePlainModel) {
     for (int KeySize : {0, 1, 5, 12, 16, 20}) {
-        const Bytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
-        const PlainQ128 Model(Bytes(Key.begin(), Key.begin() + std::min(KeySize, 16)));
-        const auto Cipher = Keyed<TCipher_Q128>(Key);
+        const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
+        const PlainQ128 Model(TBytes(Key.begin(), Key.begin() + std::min(KeySize, 16)));
+        const auto Cipher = KeyedCipher<TCipher_Q128>(Key);
         for (uint32_t Seed = 0; Seed < 4; ++Seed) {
-            const Bytes Block = SampleBytes(16, Seed);
-            Bytes Expected = Block;
+            const TBytes Block = SampleBytes(16, Seed);
+            TBytes Expected = Block;
             Model.Encrypt(Expected.data());
             EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << KeySize;
             EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
@@ -77,26 +77,27 @@ TEST(Q128Test, BlocksMatchThePlainModel) {
 }
 
 TEST(Q128Test, ShortKeysAreZeroPadded) {
-    const Bytes Key = FromHex("00112233445566");
-    Bytes Padded = Key;
+    const TBytes Key = HexBytes("00112233445566");
+    TBytes Padded = Key;
     Padded.resize(16, 0);
-    const Bytes Block = SampleBytes(16, 8);
-    EXPECT_EQ(EncodeOne(*Keyed<TCipher_Q128>(Key), Block),
-              EncodeOne(*Keyed<TCipher_Q128>(Padded), Block));
+    const TBytes Block = SampleBytes(16, 8);
+    EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_Q128>(Key), Block),
+              EncodeOne(*KeyedCipher<TCipher_Q128>(Padded), Block));
 }
 
 TEST(Q128Test, EcbMatchesSingleBlocks) {
-    ExpectEcbMatchesSingleBlocks(*Keyed<TCipher_Q128>(SampleBytes(16, 2)));
+    ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_Q128>(SampleBytes(16, 2)));
 }
 
 TEST(Q128Test, KnownAnswerMatchesThePlainModel) {
-    const Bytes Key = ClassNameKey(&TCipher_Q128::ClassInfo);
+    const TBytes Key = ClassNameKey(&TCipher_Q128::ClassInfo);
     ASSERT_EQ(Key.size(), 12u);
     const PlainQ128 Model(Key);
-    const Bytes Expected = ModelKnownAnswer(16, [&Model](uint8_t* Block) { Model.Encrypt(Block); });
-    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_Q128::ClassInfo)), ToHex(Expected));
-    Bytes Data = PlainTestBlock();
-    Keyed<TCipher_Q128>(Key)->EncodeData(Data.data(), Data.data(), 32);
+    const TBytes Expected =
+        ModelKnownAnswer(16, [&Model](uint8_t* Block) { Model.Encrypt(Block); });
+    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_Q128::ClassInfo)), Hex(Expected));
+    TBytes Data = PlainTestBlock();
+    KeyedCipher<TCipher_Q128>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);
 }
 

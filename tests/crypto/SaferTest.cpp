@@ -19,7 +19,7 @@ struct PlainSafer {
     int Rounds = 0;
 
     // Variant 1 K-40, 2 K-64, 3 K-128, 5 SK-40, 6 SK-64, 7 SK-128.
-    PlainSafer(const Bytes& Key, int Variant, int RoundCount) : Rounds(RoundCount) {
+    PlainSafer(const TBytes& Key, int Variant, int RoundCount) : Rounds(RoundCount) {
         for (int x = 0; x < 256; ++x) {
             unsigned Power = 1;
             for (int n = 0; n < x; ++n) Power = Power * 45 % 257;
@@ -112,32 +112,30 @@ const VariantCase kVariants[] = {
     {&TCipher_SAFER_SK128::ClassInfo, &Make<TCipher_SAFER_SK128>, 7, 10, 16},
 };
 
-TEST(SaferTest, PublishedK64Vector) {
+TEST(SaferTest, PublishedK64VectorsHoldForClassAndModel) {
     // Massey, FSE 1993: 6 rounds.
-    const Bytes Key = FromHex("0807060504030201"), Plain = FromHex("0102030405060708");
-    const auto Cipher = Keyed<TCipher_SAFER_K64>(Key);
-    EXPECT_EQ(Cipher->Rounds, 6);
-    EXPECT_EQ(ToHex(EncodeOne(*Cipher, Plain)), "c8f29cdd87783ed9");
-    EXPECT_EQ(DecodeOne(*Cipher, FromHex("c8f29cdd87783ed9")), Plain);
-
-    Bytes Model = Plain;
-    PlainSafer(Key, 2, 6).Encrypt(Model.data());
-    EXPECT_EQ(ToHex(Model), "c8f29cdd87783ed9");
+    ExpectPublishedVectorsOf<TCipher_SAFER_K64>();
+    EXPECT_EQ(KeyedCipher<TCipher_SAFER_K64>(TBytes(8, 1))->Rounds, 6);
+    for (const TVector& V : PublishedVectors("TCipher_SAFER_K64")) {
+        TBytes Model = VectorField(V.Input, "block");
+        PlainSafer(VectorField(V.Input, "key"), 2, 6).Encrypt(Model.data());
+        EXPECT_EQ(Hex(Model), ToHex(V.Expected));
+    }
 }
 
 TEST(SaferTest, VariantsMatchThePlainModel) {
     for (const auto& Case : kVariants) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));
         for (int KeySize : {0, 1, 5, 8, 9, 12, 16, 20}) {
-            const Bytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize + 7);
+            const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize + 7);
             const auto Cipher = Case.Make();
             Cipher->Init(Key.data(), KeySize, nullptr);
             EXPECT_EQ(Cipher->Variant(), Case.Variant);
             EXPECT_EQ(Cipher->Rounds, Case.DefaultRounds);
-            const Bytes Used(Key.begin(), Key.begin() + std::min(KeySize, Case.MaxKey));
+            const TBytes Used(Key.begin(), Key.begin() + std::min(KeySize, Case.MaxKey));
             const PlainSafer Model(Used, Case.Variant, Case.DefaultRounds);
             for (uint32_t Seed = 0; Seed < 4; ++Seed) {
-                Bytes Block = SampleBytes(8, Seed), Expected = Block;
+                TBytes Block = SampleBytes(8, Seed), Expected = Block;
                 Model.Encrypt(Expected.data());
                 EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << "key size " << KeySize;
                 EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
@@ -150,21 +148,21 @@ TEST(SaferTest, KnownAnswersMatchThePlainModel) {
     for (const auto& Case : kVariants) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));
         const PlainSafer Model(ClassNameKey(Case.Class), Case.Variant, Case.DefaultRounds);
-        const Bytes Expected =
+        const TBytes Expected =
             ModelKnownAnswer(8, [&Model](uint8_t* Block) { Model.Encrypt(Block); });
-        EXPECT_EQ(ToHex(StoredKnownAnswer(Case.Class)), ToHex(Expected));
+        EXPECT_EQ(Hex(StoredKnownAnswer(Case.Class)), Hex(Expected));
 
         const auto Cipher = Case.Make();
-        const Bytes Key = ClassNameKey(Case.Class);
+        const TBytes Key = ClassNameKey(Case.Class);
         Cipher->Init(Key.data(), static_cast<int32_t>(Key.size()), nullptr);
-        Bytes Data = PlainTestBlock();
+        TBytes Data = PlainTestBlock();
         Cipher->EncodeData(Data.data(), Data.data(), 32);
-        EXPECT_EQ(ToHex(Data), ToHex(Expected));
+        EXPECT_EQ(Hex(Data), Hex(Expected));
     }
     // The base class takes the 13 bytes of "TCipher_SAFER" and so runs SK-128 with 10 rounds.
     const PlainSafer Model(ClassNameKey(&TCipher_SAFER::ClassInfo), 7, 10);
-    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_SAFER::ClassInfo)),
-              ToHex(ModelKnownAnswer(8, [&Model](uint8_t* Block) { Model.Encrypt(Block); })));
+    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_SAFER::ClassInfo)),
+              Hex(ModelKnownAnswer(8, [&Model](uint8_t* Block) { Model.Encrypt(Block); })));
 }
 
 TEST(SaferTest, BaseClassChoosesTheStrengthenedScheduleByKeyLength) {
@@ -172,14 +170,14 @@ TEST(SaferTest, BaseClassChoosesTheStrengthenedScheduleByKeyLength) {
         int KeySize, Variant;
     } const Cases[] = {{0, 5}, {5, 5}, {6, 6}, {8, 6}, {9, 7}, {16, 7}};
     for (const auto& Case : Cases) {
-        const Bytes Key = SampleBytes(static_cast<std::size_t>(Case.KeySize), 3);
+        const TBytes Key = SampleBytes(static_cast<std::size_t>(Case.KeySize), 3);
         TCipher_SAFER Cipher;
         Cipher.Init(Key.data(), Case.KeySize, nullptr);
         EXPECT_EQ(Cipher.Variant(), Case.Variant) << Case.KeySize;
         const int DefaultRounds = Case.Variant == 5 ? 5 : Case.Variant == 6 ? 6 : 10;
         EXPECT_EQ(Cipher.Rounds, DefaultRounds);
-        Bytes Expected = SampleBytes(8, 9);
-        const Bytes Block = Expected;
+        TBytes Expected = SampleBytes(8, 9);
+        const TBytes Block = Expected;
         PlainSafer(Key, Case.Variant, DefaultRounds).Encrypt(Expected.data());
         EXPECT_EQ(EncodeOne(Cipher, Block), Expected);
     }
@@ -188,13 +186,13 @@ TEST(SaferTest, BaseClassChoosesTheStrengthenedScheduleByKeyLength) {
 TEST(SaferTest, RoundsOfTheFirstInitAreKept) {
     // Keyed first with 16 bytes (SK-128, 10 rounds), later with 5: SK-40 with 10 rounds.
     TCipher_SAFER Cipher;
-    const Bytes Long = SampleBytes(16, 1), Short = SampleBytes(5, 2);
+    const TBytes Long = SampleBytes(16, 1), Short = SampleBytes(5, 2);
     Cipher.Init(Long.data(), 16, nullptr);
     Cipher.Init(Short.data(), 5, nullptr);
     EXPECT_EQ(Cipher.Variant(), 5);
     EXPECT_EQ(Cipher.Rounds, 10);
-    Bytes Expected = SampleBytes(8, 4);
-    const Bytes Block = Expected;
+    TBytes Expected = SampleBytes(8, 4);
+    const TBytes Block = Expected;
     PlainSafer(Short, 5, 10).Encrypt(Expected.data());
     EXPECT_EQ(EncodeOne(Cipher, Block), Expected);
 }
@@ -203,7 +201,7 @@ TEST(SaferTest, RoundsOutsideFourToThirteenBecomeTheDefault) {
     for (int Set : {4, 13, 3, 14, 0, -1}) {
         TCipher_SAFER_SK64 Cipher;
         Cipher.Rounds = Set;
-        const Bytes Key = SampleBytes(8, 5);
+        const TBytes Key = SampleBytes(8, 5);
         Cipher.Init(Key.data(), 8, nullptr);
         EXPECT_EQ(Cipher.Rounds, Set >= 4 && Set <= 13 ? Set : 6) << Set;
     }
@@ -214,12 +212,12 @@ TEST(SaferTest, EveryRoundCountDecodesBack) {
         for (int Rounds = 4; Rounds <= 13; ++Rounds) {
             const auto Cipher = Case.Make();
             Cipher->Rounds = Rounds;
-            const Bytes Key = SampleBytes(16, Rounds);
+            const TBytes Key = SampleBytes(16, Rounds);
             Cipher->Init(Key.data(), 16, nullptr);
-            const PlainSafer Model(Bytes(Key.begin(), Key.begin() + Case.MaxKey), Case.Variant,
+            const PlainSafer Model(TBytes(Key.begin(), Key.begin() + Case.MaxKey), Case.Variant,
                                    Rounds);
-            const Bytes Block = SampleBytes(8, Rounds * 31);
-            Bytes Expected = Block;
+            const TBytes Block = SampleBytes(8, Rounds * 31);
+            TBytes Expected = Block;
             Model.Encrypt(Expected.data());
             EXPECT_EQ(EncodeOne(*Cipher, Block), Expected);
             EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
@@ -229,38 +227,38 @@ TEST(SaferTest, EveryRoundCountDecodesBack) {
 TEST(SaferTest, EcbGroupsMatchSingleBlocks) {
     for (const auto& Case : kVariants) {
         const auto Cipher = Case.Make();
-        const Bytes Key = SampleBytes(16, 21);
+        const TBytes Key = SampleBytes(16, 21);
         Cipher->Init(Key.data(), 16, nullptr);
         ExpectEcbMatchesSingleBlocks(*Cipher);
     }
 }
 
 TEST(SaferTest, ShortK128KeyGivesTheK64SubkeysWithTenRounds) {
-    const Bytes Key = SampleBytes(8, 11);
-    const auto K64 = Keyed<TCipher_SAFER_K64>(Key);
-    const auto K128 = Keyed<TCipher_SAFER_K128>(Key);
+    const TBytes Key = SampleBytes(8, 11);
+    const auto K64 = KeyedCipher<TCipher_SAFER_K64>(Key);
+    const auto K128 = KeyedCipher<TCipher_SAFER_K128>(Key);
     EXPECT_EQ(K128->Rounds, 10);
     // The layout: E and L tables (512 bytes), then the subkeys; K-64 has 13 of them.
     EXPECT_EQ(0, std::memcmp(K64->KeySchedule(), K128->KeySchedule(), 512 + 13 * 8));
 }
 
 TEST(SaferTest, TwelveByteSK128KeyFillsTheSecondHalfWithZeros) {
-    const Bytes Key = SampleBytes(12, 13);
-    Bytes Padded = Key;
+    const TBytes Key = SampleBytes(12, 13);
+    TBytes Padded = Key;
     Padded.resize(16, 0);
-    const auto Short = Keyed<TCipher_SAFER_SK128>(Key);
-    const auto Long = Keyed<TCipher_SAFER_SK128>(Padded);
-    const Bytes Block = SampleBytes(8, 1);
+    const auto Short = KeyedCipher<TCipher_SAFER_SK128>(Key);
+    const auto Long = KeyedCipher<TCipher_SAFER_SK128>(Padded);
+    const TBytes Block = SampleBytes(8, 1);
     EXPECT_EQ(EncodeOne(*Short, Block), EncodeOne(*Long, Block));
 }
 
 TEST(SaferTest, RoundsChangedAfterInitTakeEffectAtTheNextInit) {
     // The schedule holds subkeys for the rounds of its Init only; a larger count set later
     // must not make the block routines run past them.
-    const Bytes Key = SampleBytes(8, 17);
-    const auto Cipher = Keyed<TCipher_SAFER_K64>(Key);
-    const Bytes Block = SampleBytes(8, 2);
-    const Bytes Before = EncodeOne(*Cipher, Block);
+    const TBytes Key = SampleBytes(8, 17);
+    const auto Cipher = KeyedCipher<TCipher_SAFER_K64>(Key);
+    const TBytes Block = SampleBytes(8, 2);
+    const TBytes Before = EncodeOne(*Cipher, Block);
     Cipher->Rounds = 1000;
     EXPECT_EQ(EncodeOne(*Cipher, Block), Before);
     EXPECT_EQ(DecodeOne(*Cipher, Before), Block);

@@ -18,18 +18,18 @@ struct Words {
     uint32_t y, z;
 };
 
-Words ToWords(const Bytes& Block) {
+Words ToWords(const TBytes& Block) {
     Words W{};
     for (int i = 3; i >= 0; --i) W.y = W.y << 8 | Block[i], W.z = W.z << 8 | Block[4 + i];
     return W;
 }
-Bytes FromWords(Words W) {
-    Bytes Out(8);
+TBytes FromWords(Words W) {
+    TBytes Out(8);
     for (int i = 0; i < 4; ++i) Out[i] = uint8_t(W.y >> 8 * i), Out[4 + i] = uint8_t(W.z >> 8 * i);
     return Out;
 }
 
-std::array<uint32_t, 4> KeyWords(Bytes Key) {
+std::array<uint32_t, 4> KeyWords(TBytes Key) {
     Key.resize(16, 0);
     std::array<uint32_t, 4> K{};
     for (int n = 0; n < 4; ++n)
@@ -92,12 +92,12 @@ TEST(TEATest, BlocksMatchThePlainModel) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));
         for (int Cycles : {16, 17, 20, 32})
             for (int KeySize : {0, 1, 7, 16}) {
-                const Bytes Key = SampleBytes(static_cast<std::size_t>(KeySize), Cycles + KeySize);
+                const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), Cycles + KeySize);
                 const auto Cipher = Case.Make();
                 Cipher->Rounds = Cycles;
                 Cipher->Init(Key.data(), KeySize, nullptr);
-                const Bytes Block = SampleBytes(8, Cycles * 3 + KeySize);
-                const Bytes Expected =
+                const TBytes Block = SampleBytes(8, Cycles * 3 + KeySize);
+                const TBytes Expected =
                     FromWords(Case.Model(ToWords(Block), KeyWords(Key), Cycles, Form::Library));
                 EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << Cycles << " " << KeySize;
                 EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
@@ -108,22 +108,22 @@ TEST(TEATest, BlocksMatchThePlainModel) {
 TEST(TEATest, KnownAnswersMatchThePlainModelAndNotThePublishedForms) {
     for (const auto& Case : kClasses) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));
-        const Bytes Key = ClassNameKey(Case.Class);
+        const TBytes Key = ClassNameKey(Case.Class);
         ASSERT_EQ(Key.size(), Case.Class->ClassName.size()); // 11 and 12 bytes, uncut
         const auto Model = [&](Form F, int Cycles) {
             return ModelKnownAnswer(8, [&](uint8_t* Block) {
-                const Bytes Out = FromWords(
-                    Case.Model(ToWords(Bytes(Block, Block + 8)), KeyWords(Key), Cycles, F));
+                const TBytes Out = FromWords(
+                    Case.Model(ToWords(TBytes(Block, Block + 8)), KeyWords(Key), Cycles, F));
                 std::memcpy(Block, Out.data(), 8);
             });
         };
-        EXPECT_EQ(ToHex(StoredKnownAnswer(Case.Class)), ToHex(Model(Form::Library, 16)));
+        EXPECT_EQ(Hex(StoredKnownAnswer(Case.Class)), Hex(Model(Form::Library, 16)));
         EXPECT_NE(StoredKnownAnswer(Case.Class), Model(Form::Published, 16));
         EXPECT_NE(StoredKnownAnswer(Case.Class), Model(Form::Published, 32));
 
         const auto Cipher = Case.Make();
         Cipher->Init(Key.data(), static_cast<int32_t>(Key.size()), nullptr);
-        Bytes Data = PlainTestBlock();
+        TBytes Data = PlainTestBlock();
         Cipher->EncodeData(Data.data(), Data.data(), 32);
         EXPECT_EQ(Data, StoredKnownAnswer(Case.Class));
     }
@@ -134,7 +134,7 @@ TEST(TEATest, EcbGroupsMatchSingleBlocks) {
         for (int Cycles : {16, 23, 32}) {
             const auto Cipher = Case.Make();
             Cipher->Rounds = Cycles;
-            const Bytes Key = SampleBytes(16, Cycles);
+            const TBytes Key = SampleBytes(16, Cycles);
             Cipher->Init(Key.data(), 16, nullptr);
             ExpectEcbMatchesSingleBlocks(*Cipher);
         }
@@ -147,7 +147,7 @@ TEST(TEATest, InitForcesTheCyclesIntoSixteenToThirtyTwo) {
     for (const auto& Case : Cases) {
         TCipher_TEAN Cipher;
         Cipher.Rounds = Case.Set;
-        const Bytes Key = SampleBytes(16, 1);
+        const TBytes Key = SampleBytes(16, 1);
         Cipher.Init(Key.data(), 16, nullptr);
         EXPECT_EQ(Cipher.Rounds, Case.Expected) << Case.Set;
         // A later Init keeps the count.
@@ -157,18 +157,18 @@ TEST(TEATest, InitForcesTheCyclesIntoSixteenToThirtyTwo) {
 }
 
 TEST(TEATest, ShortKeysAreZeroPaddedAndWordsAreLittleEndian) {
-    const Bytes Short = FromHex("0102030405");
-    const auto A = Keyed<TCipher_TEA>(Short);
-    const auto B = Keyed<TCipher_TEA>(FromHex("01020304050000000000000000000000"));
-    const Bytes Block = FromHex("0100000000000000"); // y = 1, z = 0
+    const TBytes Short = HexBytes("0102030405");
+    const auto A = KeyedCipher<TCipher_TEA>(Short);
+    const auto B = KeyedCipher<TCipher_TEA>(HexBytes("01020304050000000000000000000000"));
+    const TBytes Block = HexBytes("0100000000000000"); // y = 1, z = 0
     EXPECT_EQ(EncodeOne(*A, Block), EncodeOne(*B, Block));
     EXPECT_EQ(EncodeOne(*A, Block),
               FromWords(Tea({1, 0}, {0x04030201, 0x05, 0, 0}, 16, Form::Library)));
     // The longest key is 16 bytes: a 17th byte changes nothing.
-    Bytes Long = SampleBytes(17, 3);
-    Bytes Cut(Long.begin(), Long.begin() + 16);
-    EXPECT_EQ(EncodeOne(*Keyed<TCipher_TEAN>(Long), Block),
-              EncodeOne(*Keyed<TCipher_TEAN>(Cut), Block));
+    TBytes Long = SampleBytes(17, 3);
+    TBytes Cut(Long.begin(), Long.begin() + 16);
+    EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_TEAN>(Long), Block),
+              EncodeOne(*KeyedCipher<TCipher_TEAN>(Cut), Block));
 }
 
 } // namespace

@@ -82,45 +82,45 @@ State Decrypt(const State& a, const State& k) {
     return Mu(Run(Mu(a), Mu(Theta(k)), Constants(0xB1B1)));
 }
 
-State ToState(const Bytes& B) {
-    Bytes P = B;
+State ToState(const TBytes& B) {
+    TBytes P = B;
     P.resize(12, 0);
     State S{};
     for (int i = 0; i < 12; ++i) S[i / 4] |= uint32_t(P[i]) << (8 * (i % 4));
     return S;
 }
-Bytes FromState(const State& S) {
-    Bytes B(12);
+TBytes FromState(const State& S) {
+    TBytes B(12);
     for (int i = 0; i < 12; ++i) B[i] = uint8_t(S[i / 4] >> (8 * (i % 4)));
     return B;
 }
 
-TEST(ThreeWayTest, PublishedReferenceVector) {
-    // k = (def01234, 456789ab, bcdef012), a = (23456789, 9abcdef0, 01234567) as words
-    // k0 k1 k2 / a0 a1 a2, each least significant byte first.
-    const Bytes Key = FromHex("3412f0deab89674512f0debc");
-    const Bytes Plain = FromHex("89674523f0debc9a67452301");
-    const Bytes Cipher = FromHex("bb5da50a6ddbdd9cb276db7c");
-    const auto ThreeWay = Keyed<TCipher_3Way>(Key);
-    EXPECT_EQ(EncodeOne(*ThreeWay, Plain), Cipher);
-    EXPECT_EQ(DecodeOne(*ThreeWay, Cipher), Plain);
-    EXPECT_EQ(FromState(Encrypt(ToState(Plain), ToState(Key))), Cipher);
-    // The reference's zero key: (1, 1, 1) -> (4059c76e, 83ae9dc4, ad21ecf7).
-    EXPECT_EQ(FromState(Encrypt({1, 1, 1}, {0, 0, 0})),
-              FromState({0x4059c76e, 0x83ae9dc4, 0xad21ecf7}));
+TEST(ThreeWayTest, PublishedReferenceVectorsHoldForClassAndModel) {
+    // The reference's words k0 k1 k2 and a0 a1 a2 are the bytes read least significant first.
+    ExpectPublishedVectorsOf<TCipher_3Way>();
+    for (const TVector& V : PublishedVectors("TCipher_3Way")) {
+        const State Out =
+            Encrypt(ToState(VectorField(V.Input, "block")), ToState(VectorField(V.Input, "key")));
+        EXPECT_EQ(Hex(FromState(Out)), ToHex(V.Expected));
+    }
+    // Another of the reference's values: zero key, block (1, 1, 1) as words a0 a1 a2.
+    const TBytes One = FromState({1, 1, 1});
+    const TBytes Expected = FromState({0x4059c76e, 0x83ae9dc4, 0xad21ecf7});
+    EXPECT_EQ(FromState(Encrypt({1, 1, 1}, {0, 0, 0})), Expected);
+    EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_3Way>(TBytes(12, 0)), One), Expected);
 }
 
 TEST(ThreeWayTest, BlocksMatchThePlainModel) {
-    const Bytes Keys[] = {Bytes(12, 0), SampleBytes(12, 1), SampleBytes(5, 2), Bytes{},
-                          SampleBytes(16, 3)};
-    for (const Bytes& Key : Keys) {
-        const auto Cipher = Keyed<TCipher_3Way>(Key);
+    const TBytes Keys[] = {TBytes(12, 0), SampleBytes(12, 1), SampleBytes(5, 2), TBytes{},
+                           SampleBytes(16, 3)};
+    for (const TBytes& Key : Keys) {
+        const auto Cipher = KeyedCipher<TCipher_3Way>(Key);
         const State k =
-            ToState(Bytes(Key.begin(), Key.begin() + std::min<std::size_t>(Key.size(), 12)));
+            ToState(TBytes(Key.begin(), Key.begin() + std::min<std::size_t>(Key.size(), 12)));
         for (uint32_t Seed = 0; Seed < 4; ++Seed) {
-            const Bytes Block = SampleBytes(12, Seed + 10);
-            const Bytes Expected = FromState(Encrypt(ToState(Block), k));
-            EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << ToHex(Key);
+            const TBytes Block = SampleBytes(12, Seed + 10);
+            const TBytes Expected = FromState(Encrypt(ToState(Block), k));
+            EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << Hex(Key);
             EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
             EXPECT_EQ(FromState(Decrypt(ToState(Expected), k)), Block);
         }
@@ -128,20 +128,20 @@ TEST(ThreeWayTest, BlocksMatchThePlainModel) {
 }
 
 TEST(ThreeWayTest, EcbGroupsMatchSingleBlocks) {
-    ExpectEcbMatchesSingleBlocks(*Keyed<TCipher_3Way>(SampleBytes(12, 4)));
+    ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_3Way>(SampleBytes(12, 4)));
 }
 
 TEST(ThreeWayTest, KnownAnswerMatchesThePlainModel) {
-    const Bytes Key = ClassNameKey(&TCipher_3Way::ClassInfo);
+    const TBytes Key = ClassNameKey(&TCipher_3Way::ClassInfo);
     ASSERT_EQ(Key.size(), 12u);
     const State k = ToState(Key);
-    const Bytes Expected = ModelKnownAnswer(12, [&k](uint8_t* Block) {
-        const Bytes Out = FromState(Encrypt(ToState(Bytes(Block, Block + 12)), k));
+    const TBytes Expected = ModelKnownAnswer(12, [&k](uint8_t* Block) {
+        const TBytes Out = FromState(Encrypt(ToState(TBytes(Block, Block + 12)), k));
         std::memcpy(Block, Out.data(), 12);
     });
-    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_3Way::ClassInfo)), ToHex(Expected));
-    Bytes Data = PlainTestBlock();
-    Keyed<TCipher_3Way>(Key)->EncodeData(Data.data(), Data.data(), 32);
+    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_3Way::ClassInfo)), Hex(Expected));
+    TBytes Data = PlainTestBlock();
+    KeyedCipher<TCipher_3Way>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);
 }
 

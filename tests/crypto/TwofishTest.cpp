@@ -82,7 +82,7 @@ struct PlainTwofish {
     std::array<uint32_t, 40> K{};
     std::vector<uint32_t> S;
 
-    PlainTwofish(Bytes Key, Form F) {
+    PlainTwofish(TBytes Key, Form F) {
         static constexpr uint8_t RS[4][8] = {{0x01, 0xa4, 0x55, 0x87, 0x5a, 0x58, 0xdb, 0x9e},
                                              {0xa4, 0x56, 0x82, 0xf3, 0x1e, 0xc6, 0x68, 0xe5},
                                              {0x02, 0xa1, 0xfc, 0xc1, 0x47, 0xae, 0x3d, 0x19},
@@ -115,7 +115,7 @@ struct PlainTwofish {
 
     uint32_t G(uint32_t X) const { return H(X, S); }
 
-    Bytes Encrypt(const Bytes& Block) const {
+    TBytes Encrypt(const TBytes& Block) const {
         uint32_t R[4];
         for (int i = 0; i < 4; ++i) {
             R[i] = uint32_t(Block[4 * i]) | uint32_t(Block[4 * i + 1]) << 8 |
@@ -129,7 +129,7 @@ struct PlainTwofish {
             R[2] = R[0], R[3] = R[1], R[0] = N2, R[1] = N3;
         }
         const uint32_t Out[4] = {R[2] ^ K[4], R[3] ^ K[5], R[0] ^ K[6], R[1] ^ K[7]};
-        Bytes B(16);
+        TBytes B(16);
         for (int i = 0; i < 16; ++i) B[i] = uint8_t(Out[i / 4] >> (8 * (i % 4)));
         return B;
     }
@@ -148,25 +148,25 @@ const PublishedVector kPublished[] = {
 };
 
 TEST(TwofishTest, ModelReproducesThePublishedVectorsButTheClassDoesNot) {
-    const Bytes Zero(16, 0);
+    const TBytes Zero(16, 0);
     for (const auto& V : kPublished) {
-        const Bytes Key = FromHex(V.Key);
-        EXPECT_EQ(ToHex(PlainTwofish(Key, Form::Published).Encrypt(Zero)), V.Cipher);
-        const Bytes Ours = EncodeOne(*Keyed<TCipher_Twofish>(Key), Zero);
-        EXPECT_NE(ToHex(Ours), V.Cipher);
+        const TBytes Key = HexBytes(V.Key);
+        EXPECT_EQ(Hex(PlainTwofish(Key, Form::Published).Encrypt(Zero)), V.Cipher);
+        const TBytes Ours = EncodeOne(*KeyedCipher<TCipher_Twofish>(Key), Zero);
+        EXPECT_NE(Hex(Ours), V.Cipher);
         EXPECT_EQ(Ours, PlainTwofish(Key, Form::Library).Encrypt(Zero));
     }
 }
 
 TEST(TwofishTest, BlocksMatchThePlainModelForEveryKeyLength) {
     for (int KeySize : {0, 1, 15, 16, 17, 24, 25, 31, 32, 40}) {
-        const Bytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
-        const PlainTwofish Model(Bytes(Key.begin(), Key.begin() + std::min(KeySize, 32)),
+        const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
+        const PlainTwofish Model(TBytes(Key.begin(), Key.begin() + std::min(KeySize, 32)),
                                  Form::Library);
-        const auto Cipher = Keyed<TCipher_Twofish>(Key);
+        const auto Cipher = KeyedCipher<TCipher_Twofish>(Key);
         for (uint32_t Seed = 0; Seed < 3; ++Seed) {
-            const Bytes Block = SampleBytes(16, Seed);
-            const Bytes Expected = Model.Encrypt(Block);
+            const TBytes Block = SampleBytes(16, Seed);
+            const TBytes Expected = Model.Encrypt(Block);
             EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << KeySize;
             EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
         }
@@ -177,12 +177,12 @@ TEST(TwofishTest, KeyLengthsRoundUpToSixteenTwentyFourOrThirtyTwoZeroPaddedBytes
     const struct {
         int Size, Used;
     } Cases[] = {{0, 16}, {15, 16}, {16, 16}, {17, 24}, {24, 24}, {25, 32}, {32, 32}};
-    const Bytes Block = SampleBytes(16, 77);
+    const TBytes Block = SampleBytes(16, 77);
     for (const auto& Case : Cases) {
-        const Bytes Key = SampleBytes(static_cast<std::size_t>(Case.Size), 5);
-        Bytes Padded = Key;
+        const TBytes Key = SampleBytes(static_cast<std::size_t>(Case.Size), 5);
+        TBytes Padded = Key;
         Padded.resize(static_cast<std::size_t>(Case.Used), 0);
-        EXPECT_EQ(EncodeOne(*Keyed<TCipher_Twofish>(Key), Block),
+        EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_Twofish>(Key), Block),
                   PlainTwofish(Padded, Form::Library).Encrypt(Block))
             << Case.Size;
     }
@@ -190,20 +190,20 @@ TEST(TwofishTest, KeyLengthsRoundUpToSixteenTwentyFourOrThirtyTwoZeroPaddedBytes
 
 TEST(TwofishTest, EcbGroupsMatchSingleBlocks) {
     for (int KeySize : {16, 24, 32})
-        ExpectEcbMatchesSingleBlocks(*Keyed<TCipher_Twofish>(SampleBytes(KeySize, 6)));
+        ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_Twofish>(SampleBytes(KeySize, 6)));
 }
 
 TEST(TwofishTest, KnownAnswerMatchesThePlainModel) {
-    const Bytes Key = ClassNameKey(&TCipher_Twofish::ClassInfo);
+    const TBytes Key = ClassNameKey(&TCipher_Twofish::ClassInfo);
     ASSERT_EQ(Key.size(), 15u);
     const PlainTwofish Model(Key, Form::Library);
-    const Bytes Expected = ModelKnownAnswer(16, [&Model](uint8_t* Block) {
-        const Bytes Out = Model.Encrypt(Bytes(Block, Block + 16));
+    const TBytes Expected = ModelKnownAnswer(16, [&Model](uint8_t* Block) {
+        const TBytes Out = Model.Encrypt(TBytes(Block, Block + 16));
         std::memcpy(Block, Out.data(), 16);
     });
-    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_Twofish::ClassInfo)), ToHex(Expected));
-    Bytes Data = PlainTestBlock();
-    Keyed<TCipher_Twofish>(Key)->EncodeData(Data.data(), Data.data(), 32);
+    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_Twofish::ClassInfo)), Hex(Expected));
+    TBytes Data = PlainTestBlock();
+    KeyedCipher<TCipher_Twofish>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);
 }
 

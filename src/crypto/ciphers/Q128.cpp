@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/BlowfishTables.h"
 
@@ -63,46 +64,87 @@ void TCipher_Q128::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_Q128::EncodeBlock(uint8_t* Block) {
-    const uint32_t* K = KeyScheduleAs<uint32_t>();
-    uint32_t B0 = LoadLE32(Block), B1 = LoadLE32(Block + 4), B2 = LoadLE32(Block + 8),
-             B3 = LoadLE32(Block + 12);
-    for (int r = 0; r < kRounds; ++r, K += 4) {
-        // Each lookup takes the word as just updated, before its rotation.
-        B1 ^= Q10(B0) + K[0];
-        B0 = RotateLeft32(B0, 10);
-        B2 ^= Q10(B1) + K[1];
-        B1 = RotateLeft32(B1, 10);
-        B3 ^= Q10(B2) + K[2];
-        B2 = RotateLeft32(B2, 10);
-        B0 ^= Q10(B3) + K[3];
-        B3 = RotateLeft32(B3, 10);
+namespace {
+
+struct TBlock {
+    uint32_t w[4];
+    friend TBlock operator^(const TBlock& X, const TBlock& Y) {
+        return {{X.w[0] ^ Y.w[0], X.w[1] ^ Y.w[1], X.w[2] ^ Y.w[2], X.w[3] ^ Y.w[3]}};
     }
-    StoreLE32(Block, B0);
-    StoreLE32(Block + 4, B1);
-    StoreLE32(Block + 8, B2);
-    StoreLE32(Block + 12, B3);
+};
+
+// Lanes independent blocks at once (one for a single block, four where blocks do not chain:
+// every step waits for the one before within a block).
+template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
+    for (int r = 0; r < kRounds; ++r, K += 4)
+        for (int l = 0; l < Lanes; ++l) {
+            uint32_t* B = X[l].w;
+            // Each lookup takes the word as just updated, before its rotation.
+            B[1] ^= Q10(B[0]) + K[0];
+            B[0] = RotateLeft32(B[0], 10);
+            B[2] ^= Q10(B[1]) + K[1];
+            B[1] = RotateLeft32(B[1], 10);
+            B[3] ^= Q10(B[2]) + K[2];
+            B[2] = RotateLeft32(B[2], 10);
+            B[0] ^= Q10(B[3]) + K[3];
+            B[3] = RotateLeft32(B[3], 10);
+        }
+}
+
+template <int Lanes> inline void DecryptLanes(const uint32_t* RoundKeys, TBlock* X) {
+    for (int r = kRounds - 1; r >= 0; --r) {
+        const uint32_t* K = RoundKeys + 4 * r;
+        for (int l = 0; l < Lanes; ++l) {
+            uint32_t* B = X[l].w;
+            B[3] = RotateRight32(B[3], 10);
+            B[0] ^= Q10(B[3]) + K[3];
+            B[2] = RotateRight32(B[2], 10);
+            B[3] ^= Q10(B[2]) + K[2];
+            B[1] = RotateRight32(B[1], 10);
+            B[2] ^= Q10(B[1]) + K[1];
+            B[0] = RotateRight32(B[0], 10);
+            B[1] ^= Q10(B[0]) + K[0];
+        }
+    }
+}
+
+// The block operations of the inlined modes (crypto/BlockModes.h).
+struct TQ128Ops {
+    static constexpr int kBlockSize = 16;
+    using Block = TBlock;
+    const uint32_t* K;
+    static Block Load(const uint8_t* Bytes) {
+        return {{LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8), LoadLE32(Bytes + 12)}};
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        for (int n = 0; n < 4; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
+    }
+    Block Encrypt(Block X) const {
+        EncryptLanes<1>(K, &X);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        DecryptLanes<1>(K, &X);
+        return X;
+    }
+    void Encrypt4(Block* X) const { EncryptLanes<4>(K, X); }
+    void Decrypt4(Block* X) const { DecryptLanes<4>(K, X); }
+};
+
+} // namespace
+
+void TCipher_Q128::EncodeBlock(uint8_t* Block) {
+    const TQ128Ops Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
 }
 
 void TCipher_Q128::DecodeBlock(uint8_t* Block) {
-    const uint32_t* RoundKeys = KeyScheduleAs<uint32_t>();
-    uint32_t B0 = LoadLE32(Block), B1 = LoadLE32(Block + 4), B2 = LoadLE32(Block + 8),
-             B3 = LoadLE32(Block + 12);
-    for (int r = kRounds - 1; r >= 0; --r) {
-        const uint32_t* K = RoundKeys + 4 * r;
-        B3 = RotateRight32(B3, 10);
-        B0 ^= Q10(B3) + K[3];
-        B2 = RotateRight32(B2, 10);
-        B3 ^= Q10(B2) + K[2];
-        B1 = RotateRight32(B1, 10);
-        B2 ^= Q10(B1) + K[1];
-        B0 = RotateRight32(B0, 10);
-        B1 ^= Q10(B0) + K[0];
-    }
-    StoreLE32(Block, B0);
-    StoreLE32(Block + 4, B1);
-    StoreLE32(Block + 8, B2);
-    StoreLE32(Block + 12, B3);
+    const TQ128Ops Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
+}
+
+void TCipher_Q128::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    CodeDataInline(*this, TQ128Ops{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

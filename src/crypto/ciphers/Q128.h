@@ -20,6 +20,9 @@ public:
 
     // The constant table Q, looked up with the low 10 bits of a word.
     static const uint32_t* Table();
+
+protected:
+    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
 } // namespace keplo

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
-#include "crypto/BlockModes64.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 
 namespace keplo {
@@ -43,6 +43,11 @@ constexpr int kMinRounds = 4;
 constexpr int kMaxRounds = 13;
 constexpr uint8_t kVariantK40 = 1, kVariantK64 = 2, kVariantK128 = 3, kVariantBySize = 4,
                   kVariantSK40 = 5, kVariantSK64 = 6, kVariantSK128 = 7;
+
+// Byte Index of a block held in memory order (byte 0 in the low bits).
+inline uint8_t Byte64(uint64_t X, int Index) {
+    return static_cast<uint8_t>(X >> (8 * Index));
+}
 
 inline uint8_t RotateByte(uint8_t Value, int Shift) {
     return static_cast<uint8_t>((Value << Shift) | (Value >> (8 - Shift)));
@@ -117,6 +122,18 @@ inline uint64_t Decrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
     return uint64_t(a) | uint64_t(b) << 8 | uint64_t(c) << 16 | uint64_t(d) << 24 |
            uint64_t(e) << 32 | uint64_t(f) << 40 | uint64_t(g) << 48 | uint64_t(h) << 56;
 }
+
+// The block operations of the inlined modes (crypto/BlockModes.h).
+struct TSaferOps {
+    static constexpr int kBlockSize = 8;
+    using Block = uint64_t;
+    const uint8_t* Schedule;
+    int32_t Rounds;
+    static Block Load(const uint8_t* Bytes) { return LoadLE64(Bytes); }
+    static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
+    Block Encrypt(Block X) const { return Encrypt64(Schedule, Rounds, X); }
+    Block Decrypt(Block X) const { return Decrypt64(Schedule, Rounds, X); }
+};
 
 } // namespace
 
@@ -254,11 +271,7 @@ void TCipher_SAFER::DecodeBlock(uint8_t* Block) {
 }
 
 void TCipher_SAFER::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    const uint8_t* S = KeySchedule();
-    const int32_t R = FScheduleRounds;
-    CodeData64(
-        *this, Source, Dest, Size, Decoding, [S, R](uint64_t X) { return Encrypt64(S, R, X); },
-        [S, R](uint64_t X) { return Decrypt64(S, R, X); });
+    CodeDataInline(*this, TSaferOps{KeySchedule(), FScheduleRounds}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "crypto/BlockModes64.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
-#include "crypto/ciphers/EcbBlocks.h"
 
 namespace keplo {
 
@@ -97,90 +96,100 @@ inline uint64_t TeanDecrypt(const TKey& Key, int32_t Rounds, uint64_t Block) {
     return Join(y, z);
 }
 
-// Groups of independent blocks (cmECB) in vector lanes: 4 words to a vector, two vectors for
-// the y and two for the z of eight blocks (GCC and Clang vector types: SSE2 on x86-64, NEON on
-// ARM, plain words elsewhere).
+// Four independent blocks at once (where blocks do not chain) in the lanes of vectors (GCC
+// and Clang vector types: SSE2 on x86-64, NEON on ARM, plain words elsewhere).
 typedef uint32_t TVector __attribute__((vector_size(16)));
-constexpr int32_t kLanes = 8;
 
-struct TLanes {
-    TVector y[2], z[2];
-};
-inline TLanes LoadLanes(const uint8_t* Source) {
-    TLanes L;
-    for (int v = 0; v < 2; ++v) {
-        const uint8_t* P = Source + 32 * v;
-        L.y[v] = TVector{LoadLE32(P), LoadLE32(P + 8), LoadLE32(P + 16), LoadLE32(P + 24)};
-        L.z[v] = TVector{LoadLE32(P + 4), LoadLE32(P + 12), LoadLE32(P + 20), LoadLE32(P + 28)};
-    }
-    return L;
-}
-inline void StoreLanes(uint8_t* Dest, const TLanes& L) {
-    for (int v = 0; v < 2; ++v)
-        for (int l = 0; l < 4; ++l) {
-            StoreLE32(Dest + 32 * v + 8 * l, L.y[v][l]);
-            StoreLE32(Dest + 32 * v + 8 * l + 4, L.z[v][l]);
-        }
-}
-
-inline TVector TeaMixLanes(TVector X, uint32_t Sum, uint32_t Ka, uint32_t Kb) {
+inline TVector TeaMix(TVector X, uint32_t Sum, uint32_t Ka, uint32_t Kb) {
     return ((((X << 4) + Ka) ^ X) + Sum) ^ ((X >> 5) + Kb);
 }
-inline TVector TeanMixLanes(TVector X, uint32_t Sum, uint32_t KeyWord) {
+inline TVector TeanMix(TVector X, uint32_t Sum, uint32_t KeyWord) {
     return ((X << 4) ^ (X >> 5)) + (X ^ Sum) + KeyWord;
 }
 
-inline void TeaEncryptLanes(const TKey& Key, int32_t Rounds, const uint8_t* Source, uint8_t* Dest) {
-    TLanes L = LoadLanes(Source);
+struct TLanes {
+    TVector y, z;
+};
+inline TLanes ToLanes(const uint64_t* Blocks) {
+    TLanes L;
+    for (int l = 0; l < 4; ++l) {
+        L.y[l] = static_cast<uint32_t>(Blocks[l]);
+        L.z[l] = static_cast<uint32_t>(Blocks[l] >> 32);
+    }
+    return L;
+}
+inline void FromLanes(const TLanes& L, uint64_t* Blocks) {
+    for (int l = 0; l < 4; ++l) Blocks[l] = Join(L.y[l], L.z[l]);
+}
+
+inline void TeaEncrypt4(const TKey& Key, int32_t Rounds, uint64_t* Blocks) {
+    TLanes L = ToLanes(Blocks);
     const uint32_t K0 = Key.K[0], K1 = Key.K[1], K2 = Key.K[2], K3 = Key.K[3];
     uint32_t Sum = 0;
     for (int32_t r = 0; r < Rounds; ++r) {
         Sum += kDelta;
-        for (int v = 0; v < 2; ++v) L.y[v] += TeaMixLanes(L.z[v], Sum, K0, K1);
-        for (int v = 0; v < 2; ++v) L.z[v] += TeaMixLanes(L.y[v], Sum, K2, K3);
+        L.y += TeaMix(L.z, Sum, K0, K1);
+        L.z += TeaMix(L.y, Sum, K2, K3);
     }
-    StoreLanes(Dest, L);
+    FromLanes(L, Blocks);
 }
 
-inline void TeaDecryptLanes(const TKey& Key, int32_t Rounds, const uint8_t* Source, uint8_t* Dest) {
-    TLanes L = LoadLanes(Source);
+inline void TeaDecrypt4(const TKey& Key, int32_t Rounds, uint64_t* Blocks) {
+    TLanes L = ToLanes(Blocks);
     const uint32_t K0 = Key.K[0], K1 = Key.K[1], K2 = Key.K[2], K3 = Key.K[3];
     uint32_t Sum = Rounds > 0 ? kDelta * static_cast<uint32_t>(Rounds) : 0;
     for (int32_t r = 0; r < Rounds; ++r) {
-        for (int v = 0; v < 2; ++v) L.z[v] -= TeaMixLanes(L.y[v], Sum, K2, K3);
-        for (int v = 0; v < 2; ++v) L.y[v] -= TeaMixLanes(L.z[v], Sum, K0, K1);
+        L.z -= TeaMix(L.y, Sum, K2, K3);
+        L.y -= TeaMix(L.z, Sum, K0, K1);
         Sum -= kDelta;
     }
-    StoreLanes(Dest, L);
+    FromLanes(L, Blocks);
 }
 
-inline void TeanEncryptLanes(const TKey& Key, int32_t Rounds, const uint8_t* Source,
-                             uint8_t* Dest) {
-    TLanes L = LoadLanes(Source);
+inline void TeanEncrypt4(const TKey& Key, int32_t Rounds, uint64_t* Blocks) {
+    TLanes L = ToLanes(Blocks);
     uint32_t Sum = 0;
     for (int32_t r = 0; r < Rounds; ++r) {
-        const uint32_t Ky = Key.K[Sum & 3];
-        for (int v = 0; v < 2; ++v) L.y[v] += TeanMixLanes(L.z[v], Sum, Ky);
+        L.y += TeanMix(L.z, Sum, Key.K[Sum & 3]);
         Sum += kDelta;
-        const uint32_t Kz = Key.K[(Sum >> 11) & 3];
-        for (int v = 0; v < 2; ++v) L.z[v] += TeanMixLanes(L.y[v], Sum, Kz);
+        L.z += TeanMix(L.y, Sum, Key.K[(Sum >> 11) & 3]);
     }
-    StoreLanes(Dest, L);
+    FromLanes(L, Blocks);
 }
 
-inline void TeanDecryptLanes(const TKey& Key, int32_t Rounds, const uint8_t* Source,
-                             uint8_t* Dest) {
-    TLanes L = LoadLanes(Source);
+inline void TeanDecrypt4(const TKey& Key, int32_t Rounds, uint64_t* Blocks) {
+    TLanes L = ToLanes(Blocks);
     uint32_t Sum = Rounds > 0 ? kDelta * static_cast<uint32_t>(Rounds) : 0;
     for (int32_t r = 0; r < Rounds; ++r) {
-        const uint32_t Kz = Key.K[(Sum >> 11) & 3];
-        for (int v = 0; v < 2; ++v) L.z[v] -= TeanMixLanes(L.y[v], Sum, Kz);
+        L.z -= TeanMix(L.y, Sum, Key.K[(Sum >> 11) & 3]);
         Sum -= kDelta;
-        const uint32_t Ky = Key.K[Sum & 3];
-        for (int v = 0; v < 2; ++v) L.y[v] -= TeanMixLanes(L.z[v], Sum, Ky);
+        L.y -= TeanMix(L.z, Sum, Key.K[Sum & 3]);
     }
-    StoreLanes(Dest, L);
+    FromLanes(L, Blocks);
 }
+
+// The block operations of the inlined modes (crypto/BlockModes.h): a block in memory order,
+// byte 0 in the low bits.
+struct TBlockOpsBase {
+    static constexpr int kBlockSize = 8;
+    using Block = uint64_t;
+    TKey Key;
+    int32_t Rounds;
+    static Block Load(const uint8_t* Bytes) { return LoadLE64(Bytes); }
+    static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
+};
+struct TTeaOps : TBlockOpsBase {
+    Block Encrypt(Block X) const { return TeaEncrypt(Key, Rounds, X); }
+    Block Decrypt(Block X) const { return TeaDecrypt(Key, Rounds, X); }
+    void Encrypt4(Block* X) const { TeaEncrypt4(Key, Rounds, X); }
+    void Decrypt4(Block* X) const { TeaDecrypt4(Key, Rounds, X); }
+};
+struct TTeanOps : TBlockOpsBase {
+    Block Encrypt(Block X) const { return TeanEncrypt(Key, Rounds, X); }
+    Block Decrypt(Block X) const { return TeanDecrypt(Key, Rounds, X); }
+    void Encrypt4(Block* X) const { TeanEncrypt4(Key, Rounds, X); }
+    void Decrypt4(Block* X) const { TeanDecrypt4(Key, Rounds, X); }
+};
 
 } // namespace
 
@@ -209,28 +218,7 @@ void TCipher_TEA::DecodeBlock(uint8_t* Block) {
 }
 
 void TCipher_TEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    const TKey Key = LoadKey(KeySchedule());
-    const int32_t R = Rounds;
-    if (Mode == cmECB) {
-        const auto Single = [&](const uint8_t* S, uint8_t* D) {
-            StoreLE64(D,
-                      Decoding ? TeaDecrypt(Key, R, LoadLE64(S)) : TeaEncrypt(Key, R, LoadLE64(S)));
-        };
-        const int32_t Done =
-            Decoding
-                ? CodeEcbBlocks<8, kLanes>(
-                      Source, Dest, Size,
-                      [&](const uint8_t* S, uint8_t* D) { TeaDecryptLanes(Key, R, S, D); }, Single)
-                : CodeEcbBlocks<8, kLanes>(
-                      Source, Dest, Size,
-                      [&](const uint8_t* S, uint8_t* D) { TeaEncryptLanes(Key, R, S, D); }, Single);
-        if (Done == Size) return;
-        Source += Done, Dest += Done, Size -= Done;
-    }
-    CodeData64(
-        *this, Source, Dest, Size, Decoding,
-        [&Key, R](uint64_t X) { return TeaEncrypt(Key, R, X); },
-        [&Key, R](uint64_t X) { return TeaDecrypt(Key, R, X); });
+    CodeDataInline(*this, TTeaOps{{LoadKey(KeySchedule()), Rounds}}, Source, Dest, Size, Decoding);
 }
 
 void TCipher_TEAN::EncodeBlock(uint8_t* Block) {
@@ -242,29 +230,7 @@ void TCipher_TEAN::DecodeBlock(uint8_t* Block) {
 }
 
 void TCipher_TEAN::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    const TKey Key = LoadKey(KeySchedule());
-    const int32_t R = Rounds;
-    if (Mode == cmECB) {
-        const auto Single = [&](const uint8_t* S, uint8_t* D) {
-            StoreLE64(D, Decoding ? TeanDecrypt(Key, R, LoadLE64(S))
-                                  : TeanEncrypt(Key, R, LoadLE64(S)));
-        };
-        const int32_t Done =
-            Decoding
-                ? CodeEcbBlocks<8, kLanes>(
-                      Source, Dest, Size,
-                      [&](const uint8_t* S, uint8_t* D) { TeanDecryptLanes(Key, R, S, D); }, Single)
-                : CodeEcbBlocks<8, kLanes>(
-                      Source, Dest, Size,
-                      [&](const uint8_t* S, uint8_t* D) { TeanEncryptLanes(Key, R, S, D); },
-                      Single);
-        if (Done == Size) return;
-        Source += Done, Dest += Done, Size -= Done;
-    }
-    CodeData64(
-        *this, Source, Dest, Size, Decoding,
-        [&Key, R](uint64_t X) { return TeanEncrypt(Key, R, X); },
-        [&Key, R](uint64_t X) { return TeanDecrypt(Key, R, X); });
+    CodeDataInline(*this, TTeanOps{{LoadKey(KeySchedule()), Rounds}}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
-#include "crypto/ciphers/EcbBlocks.h"
 
 namespace keplo {
 
@@ -95,41 +95,40 @@ void RoundConstants(uint32_t Start, uint32_t* Constants) {
     }
 }
 
-inline TWords Load(const uint8_t* Block) {
-    return {LoadLE32(Block), LoadLE32(Block + 4), LoadLE32(Block + 8)};
-}
-inline void Store(uint8_t* Block, const TWords& A) {
-    StoreLE32(Block, A.a0);
-    StoreLE32(Block + 4, A.a1);
-    StoreLE32(Block + 8, A.a2);
-}
-
-inline void Encrypt(const uint32_t* S, const uint8_t* In, uint8_t* Out) {
-    Store(Out, Run(Load(In), S + kKey, S + kEncryptConstants));
-}
-
-// Decoding: mu of the block, the same rounds with the decryption key and constants, mu again.
-inline void Decrypt(const uint32_t* S, const uint8_t* In, uint8_t* Out) {
-    Store(Out, Mu(Run(Mu(Load(In)), S + kDecryptKey, S + kDecryptConstants)));
-}
-
 // Four blocks in the lanes of vectors.
-inline void CodeVector(const uint32_t* S, const uint8_t* In, uint8_t* Out, bool Decoding) {
-    TWords B[kVectorLanes];
-    for (int l = 0; l < kVectorLanes; ++l) {
-        B[l] = Load(In + 12 * l);
-        if (Decoding) B[l] = Mu(B[l]);
-    }
+inline void Run4(TWords* B, const uint32_t* Key, const uint32_t* Constants) {
     TState<TVector> V = {TVector{B[0].a0, B[1].a0, B[2].a0, B[3].a0},
                          TVector{B[0].a1, B[1].a1, B[2].a1, B[3].a1},
                          TVector{B[0].a2, B[1].a2, B[2].a2, B[3].a2}};
-    V = Decoding ? Run(V, S + kDecryptKey, S + kDecryptConstants)
-                 : Run(V, S + kKey, S + kEncryptConstants);
-    for (int l = 0; l < kVectorLanes; ++l) {
-        B[l] = {V.a0[l], V.a1[l], V.a2[l]};
-        Store(Out + 12 * l, Decoding ? Mu(B[l]) : B[l]);
-    }
+    V = Run(V, Key, Constants);
+    for (int l = 0; l < kVectorLanes; ++l) B[l] = {V.a0[l], V.a1[l], V.a2[l]};
 }
+
+// The block operations of the inlined modes (crypto/BlockModes.h). Decoding is mu of the
+// block, the same rounds with the decryption key and constants, and mu again.
+struct TThreeWayOps {
+    static constexpr int kBlockSize = 12;
+    using Block = TWords;
+    const uint32_t* S;
+    static Block Load(const uint8_t* Bytes) {
+        return {LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8)};
+    }
+    static void Store(uint8_t* Bytes, const Block& A) {
+        StoreLE32(Bytes, A.a0);
+        StoreLE32(Bytes + 4, A.a1);
+        StoreLE32(Bytes + 8, A.a2);
+    }
+    Block Encrypt(const Block& A) const { return Run(A, S + kKey, S + kEncryptConstants); }
+    Block Decrypt(const Block& A) const {
+        return Mu(Run(Mu(A), S + kDecryptKey, S + kDecryptConstants));
+    }
+    void Encrypt4(Block* B) const { Run4(B, S + kKey, S + kEncryptConstants); }
+    void Decrypt4(Block* B) const {
+        for (int l = 0; l < kVectorLanes; ++l) B[l] = Mu(B[l]);
+        Run4(B, S + kDecryptKey, S + kDecryptConstants);
+        for (int l = 0; l < kVectorLanes; ++l) B[l] = Mu(B[l]);
+    }
+};
 
 } // namespace
 
@@ -151,26 +150,17 @@ void TCipher_3Way::Init(const void* Key, int32_t Size, const void* Vector) {
 }
 
 void TCipher_3Way::EncodeBlock(uint8_t* Block) {
-    Encrypt(KeyScheduleAs<uint32_t>(), Block, Block);
+    const TThreeWayOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
 }
 
 void TCipher_3Way::DecodeBlock(uint8_t* Block) {
-    Decrypt(KeyScheduleAs<uint32_t>(), Block, Block);
+    const TThreeWayOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
 }
 
 void TCipher_3Way::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    if (Mode == cmECB) {
-        const uint32_t* S = KeyScheduleAs<uint32_t>();
-        const int32_t Done = CodeEcbBlocks<12, kVectorLanes>(
-            Source, Dest, Size,
-            [=](const uint8_t* In, uint8_t* Out) { CodeVector(S, In, Out, Decoding); },
-            [=](const uint8_t* In, uint8_t* Out) {
-                Decoding ? Decrypt(S, In, Out) : Encrypt(S, In, Out);
-            });
-        if (Done == Size) return;
-        Source += Done, Dest += Done, Size -= Done;
-    }
-    TCipher::CodeData(Source, Dest, Size, Decoding);
+    CodeDataInline(*this, TThreeWayOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

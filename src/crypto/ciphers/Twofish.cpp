@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
-#include "crypto/ciphers/EcbBlocks.h"
 #include "crypto/ciphers/TwofishTables.h"
 
 namespace keplo {
@@ -139,16 +139,24 @@ void TCipher_Twofish::Init(const void* Key, int32_t Size, const void* Vector) {
 
 namespace {
 
-// Lanes independent blocks at once (one for a single block, more for cmECB groups), two
-// rounds per step so that the halves need no swapping.
-template <int Lanes> inline void EncryptLanes(const uint32_t* K, const uint8_t* In, uint8_t* Out) {
+// A block as four words, least significant byte first.
+struct TBlock {
+    uint32_t w[4];
+    friend TBlock operator^(const TBlock& X, const TBlock& Y) {
+        return {{X.w[0] ^ Y.w[0], X.w[1] ^ Y.w[1], X.w[2] ^ Y.w[2], X.w[3] ^ Y.w[3]}};
+    }
+};
+
+// Lanes independent blocks at once (one for a single block, four where blocks do not chain),
+// two rounds per step so that the halves need no swapping.
+template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
     const uint32_t* T = K + kTables;
     uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
     for (int l = 0; l < Lanes; ++l) {
-        a[l] = LoadLE32(In + 16 * l) ^ K[0];
-        b[l] = LoadLE32(In + 16 * l + 4) ^ K[1];
-        c[l] = LoadLE32(In + 16 * l + 8) ^ K[2];
-        d[l] = LoadLE32(In + 16 * l + 12) ^ K[3];
+        a[l] = X[l].w[0] ^ K[0];
+        b[l] = X[l].w[1] ^ K[1];
+        c[l] = X[l].w[2] ^ K[2];
+        d[l] = X[l].w[3] ^ K[3];
     }
     for (int r = 0; r < kRounds; r += 2) {
         const uint32_t* RK = K + 8 + 2 * r;
@@ -163,22 +171,17 @@ template <int Lanes> inline void EncryptLanes(const uint32_t* K, const uint8_t* 
             b[l] = RotateLeft32(b[l], 1) ^ (t0 + 2 * t1 + RK[3]);
         }
     }
-    for (int l = 0; l < Lanes; ++l) {
-        StoreLE32(Out + 16 * l, c[l] ^ K[4]);
-        StoreLE32(Out + 16 * l + 4, d[l] ^ K[5]);
-        StoreLE32(Out + 16 * l + 8, a[l] ^ K[6]);
-        StoreLE32(Out + 16 * l + 12, b[l] ^ K[7]);
-    }
+    for (int l = 0; l < Lanes; ++l) X[l] = {{c[l] ^ K[4], d[l] ^ K[5], a[l] ^ K[6], b[l] ^ K[7]}};
 }
 
-template <int Lanes> inline void DecryptLanes(const uint32_t* K, const uint8_t* In, uint8_t* Out) {
+template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
     const uint32_t* T = K + kTables;
     uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
     for (int l = 0; l < Lanes; ++l) {
-        c[l] = LoadLE32(In + 16 * l) ^ K[4];
-        d[l] = LoadLE32(In + 16 * l + 4) ^ K[5];
-        a[l] = LoadLE32(In + 16 * l + 8) ^ K[6];
-        b[l] = LoadLE32(In + 16 * l + 12) ^ K[7];
+        c[l] = X[l].w[0] ^ K[4];
+        d[l] = X[l].w[1] ^ K[5];
+        a[l] = X[l].w[2] ^ K[6];
+        b[l] = X[l].w[3] ^ K[7];
     }
     for (int r = kRounds - 2; r >= 0; r -= 2) {
         const uint32_t* RK = K + 8 + 2 * r;
@@ -193,42 +196,46 @@ template <int Lanes> inline void DecryptLanes(const uint32_t* K, const uint8_t* 
             d[l] = RotateRight32(d[l] ^ (t0 + 2 * t1 + RK[1]), 1);
         }
     }
-    for (int l = 0; l < Lanes; ++l) {
-        StoreLE32(Out + 16 * l, a[l] ^ K[0]);
-        StoreLE32(Out + 16 * l + 4, b[l] ^ K[1]);
-        StoreLE32(Out + 16 * l + 8, c[l] ^ K[2]);
-        StoreLE32(Out + 16 * l + 12, d[l] ^ K[3]);
-    }
+    for (int l = 0; l < Lanes; ++l) X[l] = {{a[l] ^ K[0], b[l] ^ K[1], c[l] ^ K[2], d[l] ^ K[3]}};
 }
 
-constexpr int kEcbLanes = 2;
+// The block operations of the inlined modes (crypto/BlockModes.h).
+struct TTwofishOps {
+    static constexpr int kBlockSize = 16;
+    using Block = TBlock;
+    const uint32_t* K;
+    static Block Load(const uint8_t* Bytes) {
+        return {{LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8), LoadLE32(Bytes + 12)}};
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        for (int n = 0; n < 4; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
+    }
+    Block Encrypt(Block X) const {
+        EncryptLanes<1>(K, &X);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        DecryptLanes<1>(K, &X);
+        return X;
+    }
+    void Encrypt4(Block* X) const { EncryptLanes<4>(K, X); }
+    void Decrypt4(Block* X) const { DecryptLanes<4>(K, X); }
+};
 
 } // namespace
 
 void TCipher_Twofish::EncodeBlock(uint8_t* Block) {
-    EncryptLanes<1>(KeyScheduleAs<uint32_t>(), Block, Block);
+    const TTwofishOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
 }
 
 void TCipher_Twofish::DecodeBlock(uint8_t* Block) {
-    DecryptLanes<1>(KeyScheduleAs<uint32_t>(), Block, Block);
+    const TTwofishOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
 }
 
 void TCipher_Twofish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    if (Mode == cmECB) {
-        const uint32_t* K = KeyScheduleAs<uint32_t>();
-        const int32_t Done =
-            Decoding ? CodeEcbBlocks<16, kEcbLanes>(
-                           Source, Dest, Size,
-                           [K](const uint8_t* S, uint8_t* D) { DecryptLanes<kEcbLanes>(K, S, D); },
-                           [K](const uint8_t* S, uint8_t* D) { DecryptLanes<1>(K, S, D); })
-                     : CodeEcbBlocks<16, kEcbLanes>(
-                           Source, Dest, Size,
-                           [K](const uint8_t* S, uint8_t* D) { EncryptLanes<kEcbLanes>(K, S, D); },
-                           [K](const uint8_t* S, uint8_t* D) { EncryptLanes<1>(K, S, D); });
-        if (Done == Size) return;
-        Source += Done, Dest += Done, Size -= Done;
-    }
-    TCipher::CodeData(Source, Dest, Size, Decoding);
+    CodeDataInline(*this, TTwofishOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo
