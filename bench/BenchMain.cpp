@@ -10,7 +10,8 @@
 
 namespace {
 
-// Console output as usual; the best throughput of each benchmark is kept for the ratios.
+// Console output as usual; the best throughput of each benchmark is kept for the ratios,
+// which are listed by work name.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Runs) override {
@@ -25,7 +26,6 @@ public:
             if (Slash == std::string::npos) continue;
             const std::string Work = Name.substr(0, Slash);
             const std::string Library = Name.substr(Slash + 1);
-            if (!Best.count(Work)) Order.push_back(Work);
             double& Value = Best[Work][Library];
             Value = std::max(Value, static_cast<double>(Rate->second.value));
         }
@@ -39,8 +39,7 @@ public:
                      "\nThroughput of keplo as a ratio of the fastest peer (best repetition)\n");
         std::fprintf(Out, "%-28s %12s %12s  %-10s %7s\n", "work", "keplo MB/s", "peer MB/s", "peer",
                      "ratio");
-        for (const std::string& Work : Order) {
-            const auto& Libraries = Best[Work];
+        for (const auto& [Work, Libraries] : Best) {
             const auto Ours = Libraries.find("keplo");
             std::string PeerName = "-";
             double Peer = 0;
@@ -63,7 +62,6 @@ public:
     }
 
 private:
-    std::vector<std::string> Order;
     std::map<std::string, std::map<std::string, double>> Best;
 };
 
