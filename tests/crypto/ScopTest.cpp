@@ -143,6 +143,22 @@ TEST(ScopTest, EmptyKeyExtendsWithAZeroByteButLeavesTheCipherUnkeyed) {
     EXPECT_THROW(Cipher.EncodeData(Data.data(), Data.data(), 10), ECipherException);
 }
 
+TEST(ScopTest, EveryKeyLengthDecodesBack) {
+    for (int KeySize = 1; KeySize <= 48; ++KeySize)
+        for (TCipherMode Mode : {cmCTS, cmCBC, cmECB, cmCFB, cmOFB}) {
+            SCOPED_TRACE("key size " + std::to_string(KeySize) + ", " + ModeName(Mode));
+            const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), 100 + KeySize);
+            TCipher_SCOP Cipher;
+            Cipher.Mode = Mode;
+            Cipher.Init(Key.data(), KeySize, nullptr);
+            const TBytes Plain = SampleBytes(Mode == cmCFB || Mode == cmOFB ? 40 : 300, KeySize);
+            const TBytes Encoded = Coded(Cipher, Plain, false);
+            EXPECT_NE(Encoded, Plain);
+            Cipher.ResetFeedback();
+            EXPECT_EQ(Coded(Cipher, Encoded, true), Plain);
+        }
+}
+
 TEST(ScopTest, KnownAnswerIsTheTailRuleOverTheModel) {
     const TBytes Key = ClassNameKey(&TCipher_SCOP::ClassInfo);
     ASSERT_EQ(Key.size(), 12u);

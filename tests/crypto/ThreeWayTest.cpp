@@ -2,9 +2,16 @@
 // with theta as the published byte matrix and mu bit by bit.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 #include "PlainCipherModel.h"
+#include "base/Streams.h"
+#include "crypto/ciphers/Scop.h"
+#include "crypto/ciphers/TEA.h"
 #include "crypto/ciphers/ThreeWay.h"
 
 namespace keplo {
@@ -143,6 +150,89 @@ TEST(ThreeWayTest, KnownAnswerMatchesThePlainModel) {
     TBytes Data = PlainTestBlock();
     KeyedCipher<TCipher_3Way>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);
+}
+
+} // namespace
+} // namespace keplo
+
+namespace keplo {
+namespace {
+
+using namespace test;
+
+// A folder of its own for the file runs, removed afterwards.
+class ThreeWayDrivers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string Pattern =
+            (std::filesystem::temp_directory_path() / "keplo3way-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
+        Dir = Pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(Dir); }
+    std::string Path(const char* Name) const { return (Dir / Name).string(); }
+    static void Put(const std::string& Name, const TBytes& Data) {
+        std::ofstream(Name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Data.data()), std::streamsize(Data.size()));
+    }
+    static TBytes Contents(const std::string& Name) {
+        std::ifstream In(Name, std::ios::binary);
+        return TBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::path Dir;
+};
+
+// 4,096 is no multiple of 12: the drivers cut 3-Way's streams at 4,092 bytes instead, so that
+// buffers, streams and files of the same bytes give the same output (one EncodeData over all),
+// alone and chained with a cipher of other blocks.
+TEST_F(ThreeWayDrivers, BuffersStreamsAndFilesGiveTheSameBytes) {
+    const TBytes Plain = SampleBytes(10000, 3);
+    for (bool Chained : {false, true}) {
+        SCOPED_TRACE(Chained ? "chained with SCOP" : "alone");
+        auto Cipher = KeyedCipher<TCipher_3Way>(SampleBytes(12, 9));
+        if (Chained) Cipher->SetChainedProtection(KeyedCipher<TCipher_SCOP>(SampleBytes(20, 1)));
+
+        TBytes Buffer = Plain;
+        Cipher->ProcessBuffer(Buffer.data(), int32_t(Buffer.size()), caEncode);
+        if (!Chained) {
+            TBytes Whole = Plain;
+            Cipher->EncodeData(Whole.data(), Whole.data(), int32_t(Whole.size()));
+            Cipher->ResetFeedback();
+            EXPECT_EQ(Buffer, Whole);
+        }
+
+        TMemoryStream Stream;
+        Stream.WriteBuffer(Plain.data(), int32_t(Plain.size()));
+        Cipher->ProcessStream(&Stream, &Stream, -1, caEncode);
+        EXPECT_EQ(TBytes(Stream.Memory(), Stream.Memory() + Stream.Size()), Buffer);
+
+        Put(Path("plain"), Plain);
+        Cipher->ProcessFile(Path("plain"), Path("coded"), caEncode);
+        EXPECT_EQ(Contents(Path("coded")), Buffer);
+
+        // And back through each of them, whichever coded it.
+        Cipher->ProcessFile(Path("coded"), Path("back"), caDecode);
+        EXPECT_EQ(Contents(Path("back")), Plain);
+        Cipher->ProcessBuffer(Buffer.data(), int32_t(Buffer.size()), caDecode);
+        EXPECT_EQ(Buffer, Plain);
+    }
+}
+
+TEST_F(ThreeWayDrivers, StreamChunksAreWholeBlocks) {
+    // The progress reports show the cuts: 4,092 bytes for 3-Way, 4,096 for 8-byte blocks.
+    std::vector<int64_t> Reports;
+    ProgressHandler.Callback = [&](TProtection*, int64_t Current, int64_t) {
+        Reports.push_back(Current);
+    };
+    const TBytes Plain = SampleBytes(9000, 4);
+    TMemoryStream Stream;
+    Stream.WriteBuffer(Plain.data(), int32_t(Plain.size()));
+    KeyedCipher<TCipher_3Way>(SampleBytes(12, 1))->ProcessStream(&Stream, nullptr, -1, caEncode);
+    EXPECT_EQ(Reports, (std::vector<int64_t>{0, 4092, 8184, 9000, 0}));
+    Reports.clear();
+    KeyedCipher<TCipher_TEA>(SampleBytes(16, 1))->ProcessStream(&Stream, nullptr, -1, caEncode);
+    EXPECT_EQ(Reports, (std::vector<int64_t>{0, 4096, 8192, 9000, 0}));
+    ProgressHandler = {};
 }
 
 } // namespace

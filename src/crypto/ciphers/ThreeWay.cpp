@@ -27,7 +27,12 @@ constexpr uint32_t kDecryptStart = 0xB1B1;
 
 // The three words of a block; W is a word, or a vector holding the same word of several
 // independent blocks (cmECB groups), on which every step below works lane by lane.
-template <class W> struct TState { W a0, a1, a2; };
+template <class W> struct TState {
+    W a0, a1, a2;
+    friend TState operator^(const TState& X, const TState& Y) {
+        return {X.a0 ^ Y.a0, X.a1 ^ Y.a1, X.a2 ^ Y.a2};
+    }
+};
 using TWords = TState<uint32_t>;
 typedef uint32_t TVector __attribute__((vector_size(16))); // four blocks' words (SSE2, NEON)
 constexpr int kVectorLanes = 4;
