@@ -123,6 +123,87 @@ inline uint64_t Decrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
            uint64_t(e) << 32 | uint64_t(f) << 40 | uint64_t(g) << 48 | uint64_t(h) << 56;
 }
 
+// Sixteen independent blocks (cmECB) side by side: lane l of vector j holds byte j of block
+// l, so that the key steps and the linear layer code all sixteen at once and only the table
+// lookups go lane by lane (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM).
+typedef uint8_t TLanes __attribute__((vector_size(16)));
+constexpr int32_t kGroupBlocks = 16;
+
+inline void LookUp(TLanes& V, const uint8_t* Table) {
+    alignas(16) uint8_t Lane[16];
+    std::memcpy(Lane, &V, 16);
+    for (int l = 0; l < 16; ++l) Lane[l] = Table[Lane[l]];
+    std::memcpy(&V, Lane, 16);
+}
+inline void PHT(TLanes& X, TLanes& Y) {
+    Y += X;
+    X += Y;
+}
+inline void IPHT(TLanes& X, TLanes& Y) {
+    X -= Y;
+    Y -= X;
+}
+
+inline void EncryptGroup(const uint8_t* S, int32_t Rounds, TLanes* V) {
+    const uint8_t* Exp = S + kExpOffset;
+    const uint8_t* Log = S + kLogOffset;
+    const uint8_t* K = S + kKeyOffset;
+    TLanes &a = V[0], &b = V[1], &c = V[2], &d = V[3], &e = V[4], &f = V[5], &g = V[6], &h = V[7];
+    for (int32_t r = 0; r < Rounds; ++r, K += 16) {
+        a ^= K[0], b += K[1], c += K[2], d ^= K[3], e ^= K[4], f += K[5], g += K[6], h ^= K[7];
+        LookUp(a, Exp), LookUp(b, Log), LookUp(c, Log), LookUp(d, Exp);
+        LookUp(e, Exp), LookUp(f, Log), LookUp(g, Log), LookUp(h, Exp);
+        a += K[8], b ^= K[9], c ^= K[10], d += K[11], e += K[12], f ^= K[13], g ^= K[14],
+            h += K[15];
+        PHT(a, b), PHT(c, d), PHT(e, f), PHT(g, h);
+        PHT(a, c), PHT(e, g), PHT(b, d), PHT(f, h);
+        PHT(a, e), PHT(b, f), PHT(c, g), PHT(d, h);
+        const TLanes t1 = b, t3 = d;
+        b = e, e = c, c = t1;
+        d = f, f = g, g = t3;
+    }
+    a ^= K[0], b += K[1], c += K[2], d ^= K[3], e ^= K[4], f += K[5], g += K[6], h ^= K[7];
+}
+
+inline void DecryptGroup(const uint8_t* S, int32_t Rounds, TLanes* V) {
+    const uint8_t* Exp = S + kExpOffset;
+    const uint8_t* Log = S + kLogOffset;
+    const uint8_t* K = S + kKeyOffset + 16 * Rounds;
+    TLanes &a = V[0], &b = V[1], &c = V[2], &d = V[3], &e = V[4], &f = V[5], &g = V[6], &h = V[7];
+    a ^= K[0], b -= K[1], c -= K[2], d ^= K[3], e ^= K[4], f -= K[5], g -= K[6], h ^= K[7];
+    for (int32_t r = 0; r < Rounds; ++r) {
+        K -= 16;
+        const TLanes t4 = b, t5 = d;
+        b = c, c = e, e = t4;
+        d = g, g = f, f = t5;
+        IPHT(a, e), IPHT(b, f), IPHT(c, g), IPHT(d, h);
+        IPHT(a, c), IPHT(e, g), IPHT(b, d), IPHT(f, h);
+        IPHT(a, b), IPHT(c, d), IPHT(e, f), IPHT(g, h);
+        a -= K[8], b ^= K[9], c ^= K[10], d -= K[11], e -= K[12], f ^= K[13], g ^= K[14],
+            h -= K[15];
+        LookUp(a, Log), LookUp(b, Exp), LookUp(c, Exp), LookUp(d, Log);
+        LookUp(e, Log), LookUp(f, Exp), LookUp(g, Exp), LookUp(h, Log);
+        a ^= K[0], b -= K[1], c -= K[2], d ^= K[3], e ^= K[4], f -= K[5], g -= K[6], h ^= K[7];
+    }
+}
+
+// Sixteen blocks from Source to Dest (equal or disjoint), transposed in and out.
+inline void CodeGroup(const uint8_t* S, int32_t Rounds, const uint8_t* Source, uint8_t* Dest,
+                      bool Decoding) {
+    alignas(16) uint8_t T[8][16];
+    for (int l = 0; l < 16; ++l)
+        for (int j = 0; j < 8; ++j) T[j][l] = Source[8 * l + j];
+    TLanes V[8];
+    std::memcpy(V, T, sizeof V);
+    if (Decoding)
+        DecryptGroup(S, Rounds, V);
+    else
+        EncryptGroup(S, Rounds, V);
+    std::memcpy(T, V, sizeof T);
+    for (int l = 0; l < 16; ++l)
+        for (int j = 0; j < 8; ++j) Dest[8 * l + j] = T[j][l];
+}
+
 // The block operations of the inlined modes (crypto/BlockModes.h).
 struct TSaferOps {
     static constexpr int kBlockSize = 8;
@@ -271,6 +352,15 @@ void TCipher_SAFER::DecodeBlock(uint8_t* Block) {
 }
 
 void TCipher_SAFER::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    if (Mode == cmECB) {
+        // ECB blocks are independent: whole groups of sixteen side by side, the rest below.
+        const uint8_t* S = KeySchedule();
+        for (; Size >= 8 * kGroupBlocks; Size -= 8 * kGroupBlocks) {
+            CodeGroup(S, FScheduleRounds, Source, Dest, Decoding);
+            Source += 8 * kGroupBlocks, Dest += 8 * kGroupBlocks;
+        }
+        if (Size == 0) return;
+    }
     CodeDataInline(*this, TSaferOps{KeySchedule(), FScheduleRounds}, Source, Dest, Size, Decoding);
 }
 

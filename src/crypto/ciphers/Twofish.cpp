@@ -87,6 +87,12 @@ inline uint32_t RSWord(const uint8_t* M) {
     return Word;
 }
 
+// g of X rotated left by 8 bits, the rotation folded into the byte positions.
+inline uint32_t G8(const uint32_t* T, uint32_t X) {
+    return T[X >> 24] ^ T[256 + (X & 0xFF)] ^ T[512 + ((X >> 8) & 0xFF)] ^
+           T[768 + ((X >> 16) & 0xFF)];
+}
+
 // g on locals: four lookups in the key-dependent tables and three exclusive-ors.
 inline uint32_t G(const uint32_t* T, uint32_t X) {
     return T[X & 0xFF] ^ T[256 + ((X >> 8) & 0xFF)] ^ T[512 + ((X >> 16) & 0xFF)] ^
@@ -161,12 +167,12 @@ template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
     for (int r = 0; r < kRounds; r += 2) {
         const uint32_t* RK = K + 8 + 2 * r;
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, a[l]), t1 = G(T, RotateLeft32(b[l], 8));
+            const uint32_t t0 = G(T, a[l]), t1 = G8(T, b[l]);
             c[l] = RotateRight32(c[l] ^ (t0 + t1 + RK[0]), 1);
             d[l] = RotateLeft32(d[l], 1) ^ (t0 + 2 * t1 + RK[1]);
         }
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, c[l]), t1 = G(T, RotateLeft32(d[l], 8));
+            const uint32_t t0 = G(T, c[l]), t1 = G8(T, d[l]);
             a[l] = RotateRight32(a[l] ^ (t0 + t1 + RK[2]), 1);
             b[l] = RotateLeft32(b[l], 1) ^ (t0 + 2 * t1 + RK[3]);
         }
@@ -186,12 +192,12 @@ template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
     for (int r = kRounds - 2; r >= 0; r -= 2) {
         const uint32_t* RK = K + 8 + 2 * r;
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, c[l]), t1 = G(T, RotateLeft32(d[l], 8));
+            const uint32_t t0 = G(T, c[l]), t1 = G8(T, d[l]);
             a[l] = RotateLeft32(a[l], 1) ^ (t0 + t1 + RK[2]);
             b[l] = RotateRight32(b[l] ^ (t0 + 2 * t1 + RK[3]), 1);
         }
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, a[l]), t1 = G(T, RotateLeft32(b[l], 8));
+            const uint32_t t0 = G(T, a[l]), t1 = G8(T, b[l]);
             c[l] = RotateLeft32(c[l], 1) ^ (t0 + t1 + RK[0]);
             d[l] = RotateRight32(d[l] ^ (t0 + 2 * t1 + RK[1]), 1);
         }
