@@ -266,3 +266,21 @@ TEST(SaferTest, RoundsChangedAfterInitTakeEffectAtTheNextInit) {
 
 } // namespace
 } // namespace keplo
+
+namespace keplo {
+namespace {
+
+TEST(SaferTest, RegistryFindsTheVariantsByDisplayAndClassName) {
+    EXPECT_EQ(CipherClassByName("SAFER-SK64"), &TCipher_SAFER_SK64::ClassInfo);
+    EXPECT_EQ(CipherClassByName("safer-k128"), &TCipher_SAFER_K128::ClassInfo);
+    EXPECT_EQ(CipherClassByName("TCipher_SAFER_SK64"), &TCipher_SAFER_SK64::ClassInfo);
+    // Everything up to the first underscore is cut: this looks for "SK64", which is nothing.
+    EXPECT_EQ(CipherClassByName("SAFER_SK64"), nullptr);
+    EXPECT_EQ(CipherDisplayName(&TCipher_SAFER_K40::ClassInfo), "SAFER-K40");
+    // The base class is not registered and shows its short class name.
+    EXPECT_EQ(CipherDisplayName(&TCipher_SAFER::ClassInfo), "SAFER");
+    EXPECT_EQ(CipherClassByName("SAFER"), nullptr);
+}
+
+} // namespace
+} // namespace keplo

@@ -173,3 +173,17 @@ TEST(TEATest, ShortKeysAreZeroPaddedAndWordsAreLittleEndian) {
 
 } // namespace
 } // namespace keplo
+
+namespace keplo {
+namespace {
+
+TEST(TEATest, RegistryFindsBothByDisplayAndShortClassName) {
+    EXPECT_EQ(CipherClassByName("TEA extended"), &TCipher_TEAN::ClassInfo);
+    EXPECT_EQ(CipherClassByName("tea EXTENDED"), &TCipher_TEAN::ClassInfo);
+    EXPECT_EQ(CipherClassByName("TEAN"), &TCipher_TEAN::ClassInfo);
+    EXPECT_EQ(CipherClassByName("TEA"), &TCipher_TEA::ClassInfo);
+    EXPECT_EQ(CipherDisplayName(&TCipher_TEAN::ClassInfo), "TEA extended");
+}
+
+} // namespace
+} // namespace keplo

@@ -44,7 +44,7 @@ constexpr int kMaxRounds = 13;
 constexpr uint8_t kVariantK40 = 1, kVariantK64 = 2, kVariantK128 = 3, kVariantBySize = 4,
                   kVariantSK40 = 5, kVariantSK64 = 6, kVariantSK128 = 7;
 
-// Byte Index of a block held in memory order (byte 0 in the low bits).
+// Byte number Index of a block held in memory order (byte 0 in the low bits).
 inline uint8_t Byte64(uint64_t X, int Index) {
     return static_cast<uint8_t>(X >> (8 * Index));
 }

@@ -25,8 +25,8 @@ constexpr int kRounds = 11;
 constexpr uint32_t kEncryptStart = 0x0B0B;
 constexpr uint32_t kDecryptStart = 0xB1B1;
 
-// The three words of a block; W is a word, or a vector holding the same word of several
-// independent blocks (cmECB groups), on which every step below works lane by lane.
+// The three words of a block; W is a word, or a vector holding the same word of four
+// independent blocks (where blocks do not chain), on which every step works lane by lane.
 template <class W> struct TState {
     W a0, a1, a2;
     friend TState operator^(const TState& X, const TState& Y) {
