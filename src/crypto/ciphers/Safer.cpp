@@ -276,7 +276,7 @@ void TCipher_SAFER::InitSafer(const void* Key, int32_t Size, const void* Vector,
     // The two 9-byte key registers: A is rotated into the even subkeys, B into the odd ones.
     const auto* UserKey = static_cast<const uint8_t*>(Key);
     uint8_t A[9] = {}, B[9] = {};
-    std::memcpy(A, UserKey, static_cast<std::size_t>(Size < 8 ? Size : 8));
+    if (Size > 0) std::memcpy(A, UserKey, static_cast<std::size_t>(Size < 8 ? Size : 8));
     if (Variant == kVariantK40 || Variant == kVariantSK40) {
         // SAFER SK-40's extension of the 5 key bytes; A[8] takes the place of the parity.
         A[5] = A[0] ^ A[2] ^ 0x81;
