@@ -105,6 +105,28 @@ TEST(TEATest, BlocksMatchThePlainModel) {
     }
 }
 
+TEST(TEATest, PublishedFormsOfTheModelGiveThePublishedValues) {
+    // The zero key and block, 32 cycles, as words y z: the published values of TEA and XTEA,
+    // so the comparison below is with the real published algorithms.
+    const std::array<uint32_t, 4> Zero{};
+    const Words Tea32 = Tea({0, 0}, Zero, 32, Form::Published);
+    EXPECT_EQ(Tea32.y, 0x41ea3a0au);
+    EXPECT_EQ(Tea32.z, 0x94baa940u);
+    const Words Xtea32 = Tean({0, 0}, Zero, 32, Form::Published);
+    EXPECT_EQ(Xtea32.y, 0xdee9d4d8u);
+    EXPECT_EQ(Xtea32.z, 0xf7131ed9u);
+    // The classes with the same key, block and cycles give other values.
+    for (const auto& Case : kClasses) {
+        const auto Cipher = Case.Make();
+        Cipher->Rounds = 32;
+        Cipher->Init(TBytes(16, 0).data(), 16, nullptr);
+        const TBytes Published = FromWords(Case.Model({0, 0}, Zero, 32, Form::Published));
+        EXPECT_NE(EncodeOne(*Cipher, TBytes(8, 0)), Published);
+        EXPECT_EQ(EncodeOne(*Cipher, TBytes(8, 0)),
+                  FromWords(Case.Model({0, 0}, Zero, 32, Form::Library)));
+    }
+}
+
 TEST(TEATest, KnownAnswersMatchThePlainModelAndNotThePublishedForms) {
     for (const auto& Case : kClasses) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));

@@ -1,5 +1,6 @@
 #include "crypto/ciphers/Safer.h"
 
+#include <bit>
 #include <cstring>
 
 #include "base/Wipe.h"
@@ -125,15 +126,22 @@ inline uint64_t Decrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
 
 // Sixteen independent blocks (cmECB) side by side: lane l of vector j holds byte j of block
 // l, so that the key steps and the linear layer code all sixteen at once and only the table
-// lookups go lane by lane (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM).
+// lookups go lane by lane, in registers: a vector rebuilt from bytes stored one by one would
+// wait for every store (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM).
 typedef uint8_t TLanes __attribute__((vector_size(16)));
 constexpr int32_t kGroupBlocks = 16;
 
+typedef uint64_t THalves __attribute__((vector_size(16)));
+
+// Eight lanes of a word through a table, in registers (no round trip through memory).
+inline uint64_t LookUp8(uint64_t X, const uint8_t* Table) {
+    uint64_t Y = 0;
+    for (int l = 0; l < 8; ++l) Y |= uint64_t(Table[(X >> (8 * l)) & 0xFF]) << (8 * l);
+    return Y;
+}
 inline void LookUp(TLanes& V, const uint8_t* Table) {
-    alignas(16) uint8_t Lane[16];
-    std::memcpy(Lane, &V, 16);
-    for (int l = 0; l < 16; ++l) Lane[l] = Table[Lane[l]];
-    std::memcpy(&V, Lane, 16);
+    const auto H = std::bit_cast<THalves>(V);
+    V = std::bit_cast<TLanes>(THalves{LookUp8(H[0], Table), LookUp8(H[1], Table)});
 }
 inline void PHT(TLanes& X, TLanes& Y) {
     Y += X;
