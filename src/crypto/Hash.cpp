@@ -8,6 +8,9 @@
 #include "crypto/StringFormat.h"
 #include "crypto/hashes/MD4.h"
 #include "crypto/hashes/RipeMD.h"
+#include "crypto/hashes/Sapphire.h"
+#include "crypto/hashes/Snefru.h"
+#include "crypto/hashes/SquareHash.h"
 
 namespace keplo {
 
@@ -211,15 +214,15 @@ void InitHashUnit() {
     // THash_Haval192           "Haval-192"
     // THash_Haval224           "Haval-224"
     // THash_Haval256           "Haval-256"
-    // THash_Sapphire128        "Sapphire II-128"
-    // THash_Sapphire160        "Sapphire II-160"
-    // THash_Sapphire192        "Sapphire II-192"
-    // THash_Sapphire224        "Sapphire II-224"
-    // THash_Sapphire256        "Sapphire II-256"
-    // THash_Sapphire288        "Sapphire II-288"
-    // THash_Sapphire320        "Sapphire II-320"
-    // THash_Snefru             "Snefru-256"
-    // THash_Square             "Square"
+    RegisterHashClass(&THash_Sapphire128::ClassInfo, "Sapphire II-128", "Hash");
+    RegisterHashClass(&THash_Sapphire160::ClassInfo, "Sapphire II-160", "Hash");
+    RegisterHashClass(&THash_Sapphire192::ClassInfo, "Sapphire II-192", "Hash");
+    RegisterHashClass(&THash_Sapphire224::ClassInfo, "Sapphire II-224", "Hash");
+    RegisterHashClass(&THash_Sapphire256::ClassInfo, "Sapphire II-256", "Hash");
+    RegisterHashClass(&THash_Sapphire288::ClassInfo, "Sapphire II-288", "Hash");
+    RegisterHashClass(&THash_Sapphire320::ClassInfo, "Sapphire II-320", "Hash");
+    RegisterHashClass(&THash_Snefru::ClassInfo, "Snefru-256", "Hash");
+    RegisterHashClass(&THash_Square::ClassInfo, "Square", "Hash");
     // THash_Tiger              "Tiger"
     // THash_XOR16              "XOR-16"            "Checksum"
     // THash_XOR32              "XOR-32"            "Checksum"

@@ -1,0 +1,106 @@
+#pragma once
+// The password database in memory: its sections, its entries and the object that holds
+// them, with the two runs that turn the database into its stream and back.
+//
+// All strings are code page 1251 bytes.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Exception.h"
+#include "database/DFPlus.h"
+
+namespace keplo {
+
+// Every section defines six fields; index 0 to 5 here are the fields 1 to 6.
+inline constexpr int MaxFieldCount = 6;
+
+// The version tag at the head of the database stream. It doubles as the password check:
+// a stream decrypted under the wrong key does not begin with it.
+inline constexpr std::string_view PwdStreamTag = "PWD110";
+
+// The kind of one field, one byte in the stream. A field row of the window that has no
+// kind yet holds 255, which never belongs to a section.
+enum TFieldKind : std::uint8_t {
+    fkNormal = 0,     // a plain value
+    fkLaunchable = 1, // the value is opened with the shell
+    fkSecret = 2,     // the value is masked while secrets are hidden
+};
+inline constexpr std::uint8_t MaxFieldKind = fkSecret;
+
+struct TSection {
+    std::string Title;           // the caption of the section's tab
+    std::uint8_t FieldCount = 0; // 1 to 6: fields 1 to FieldCount are in use
+    std::int32_t ID = 0;         // unique among the sections; entries refer to it
+    // All six are kept and saved whatever FieldCount is.
+    std::array<std::string, MaxFieldCount> Captions;
+    std::array<TFieldKind, MaxFieldCount> Kinds{};
+
+    bool operator==(const TSection&) const = default;
+};
+
+struct TPwdItem {
+    std::int32_t SectionID = 0; // the ID of the section the entry belongs to
+    std::array<std::string, MaxFieldCount> Values;
+    std::string Comment;
+
+    bool operator==(const TPwdItem&) const = default;
+};
+
+// The database stream has its tag but cannot be read to its end: it stops early, or a
+// count, a field count or a field kind holds a value that no database has.
+class EPwdDamaged : public Exception {
+public:
+    explicit EPwdDamaged(const std::string& Detail);
+};
+
+// The database in memory breaks a rule of the stream (a count that does not match its
+// array, a field count or kind out of range), so it is not written: such a stream could
+// not be read back.
+class EPwdInvalid : public Exception {
+public:
+    explicit EPwdInvalid(const std::string& Detail);
+};
+
+// The two default sections, "Web" (ID 1) and "Apps" (ID 2), with four fields each: the
+// database of a first start.
+std::vector<TSection> DefaultSections();
+
+// The whole database. The window and the dialogs work on the arrays and counts directly;
+// each count stands beside its array, which may be longer than the count (elements past
+// the count are not part of the database).
+//
+// Loading and saving the encrypted file (through the cipher manager that the main window
+// hands over) and the import of the old data file build on the two stream runs below.
+class TPwd {
+public:
+    TPwd() = default;
+    TPwd(const TPwd&) = delete;
+    TPwd& operator=(const TPwd&) = delete;
+
+    // Appends the stream of the whole database to Data: the tag, the sections 0 to
+    // SectionCount - 1 and the entries 0 to ItemCount - 1. Raises EPwdInvalid (and
+    // EDFStringTooLong for a text over 255 bytes) rather than write a stream that could
+    // not be read back; Data then holds a partial stream that must not be kept.
+    void WriteStream(TDF& Data) const;
+
+    // Reads the database from Data's position on. False when the stream does not begin
+    // with the tag (the wrong password): nothing has changed. Raises EPwdDamaged when the
+    // stream has the tag but cannot be read to its end: nothing has changed either. On
+    // success the sections and entries are replaced completely, the arrays exactly as
+    // long as the counts read. Bytes after the last entry are left unread.
+    bool ReadStream(TDF& Data);
+
+    std::unique_ptr<TDF> DataFile; // the buffer of the load or save in progress
+    std::string FileName;
+    std::vector<TPwdItem> Items;
+    std::int32_t ItemCount = 0;
+    std::string Password; // empty: the user has set none
+    std::vector<TSection> Sections;
+    std::int32_t SectionCount = 0;
+};
+
+} // namespace keplo
