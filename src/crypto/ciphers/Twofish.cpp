@@ -87,16 +87,24 @@ inline uint32_t RSWord(const uint8_t* M) {
     return Word;
 }
 
-// g of X rotated left by 8 bits, the rotation folded into the byte positions.
-inline uint32_t G8(const uint32_t* T, uint32_t X) {
-    return T[X >> 24] ^ T[256 + (X & 0xFF)] ^ T[512 + ((X >> 8) & 0xFF)] ^
-           T[768 + ((X >> 16) & 0xFF)];
+// The four key-dependent tables, each from its own start.
+struct TTables {
+    const uint32_t *S0, *S1, *S2, *S3;
+    explicit TTables(const uint32_t* T) : S0(T), S1(T + 256), S2(T + 512), S3(T + 768) {}
+};
+
+inline std::size_t ByteAt(uint32_t X, int Index) {
+    return (X >> (8 * Index)) & 0xFF;
 }
 
 // g on locals: four lookups in the key-dependent tables and three exclusive-ors.
-inline uint32_t G(const uint32_t* T, uint32_t X) {
-    return T[X & 0xFF] ^ T[256 + ((X >> 8) & 0xFF)] ^ T[512 + ((X >> 16) & 0xFF)] ^
-           T[768 + (X >> 24)];
+inline uint32_t G(const TTables& T, uint32_t X) {
+    return T.S0[ByteAt(X, 0)] ^ T.S1[ByteAt(X, 1)] ^ T.S2[ByteAt(X, 2)] ^ T.S3[ByteAt(X, 3)];
+}
+
+// g of X rotated left by 8 bits, the rotation folded into the byte positions.
+inline uint32_t G8(const TTables& T, uint32_t X) {
+    return T.S0[ByteAt(X, 3)] ^ T.S1[ByteAt(X, 0)] ^ T.S2[ByteAt(X, 1)] ^ T.S3[ByteAt(X, 2)];
 }
 
 } // namespace
@@ -156,7 +164,7 @@ struct TBlock {
 // Lanes independent blocks at once (one for a single block, four where blocks do not chain),
 // two rounds per step so that the halves need no swapping.
 template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
-    const uint32_t* T = K + kTables;
+    const TTables T(K + kTables);
     uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
     for (int l = 0; l < Lanes; ++l) {
         a[l] = X[l].w[0] ^ K[0];
@@ -181,7 +189,7 @@ template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
 }
 
 template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
-    const uint32_t* T = K + kTables;
+    const TTables T(K + kTables);
     uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
     for (int l = 0; l < Lanes; ++l) {
         c[l] = X[l].w[0] ^ K[4];
