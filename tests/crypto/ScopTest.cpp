@@ -222,6 +222,22 @@ TEST(ScopTest, KeyExtensionRules) {
         Model.Code(Expected.data(), false);
         EXPECT_EQ(TBytes(Cipher.InitVector(), Cipher.InitVector() + 128), Expected) << Hex(Key);
     }
+    // The rules directly: a key and the 48 bytes it extends to (with the zero bytes among the
+    // first 32 already replaced) key the generator alike.
+    const auto VectorOf = [](const TBytes& Key) {
+        const auto Cipher = KeyedCipher<TCipher_SCOP>(Key);
+        return TBytes(Cipher->InitVector(), Cipher->InitVector() + 128);
+    };
+    EXPECT_EQ(VectorOf({0x37}), VectorOf(TBytes(48, 0x37)));
+    TBytes Counted(48, 0);
+    for (int n = 0; n < 32; ++n) Counted[n] = static_cast<uint8_t>(n + 1);
+    EXPECT_EQ(VectorOf({0x00}), VectorOf(Counted));
+    // Two bytes a, b extend as a, b, a + b, a + 2b, 2a + 3b ... (each the sum of the two bytes
+    // Size places and Size - 1 places before it).
+    TBytes Fibonacci = {1, 1};
+    while (Fibonacci.size() < 48)
+        Fibonacci.push_back(uint8_t(Fibonacci[Fibonacci.size() - 2] + Fibonacci.back()));
+    EXPECT_EQ(VectorOf({1, 1}), VectorOf(Fibonacci));
 }
 
 } // namespace
