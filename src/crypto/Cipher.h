@@ -103,6 +103,9 @@ public:
     void BeginCoding(TCodeAction Action) override;
     void EndCoding(TCodeAction Action) override;
     void CodeChunk(uint8_t* Buffer, int32_t Size, TCodeAction Action) override;
+    // Stream chunks are whole blocks, so that 3-Way's 12-byte blocks code through the drivers
+    // as they do in one buffer.
+    int32_t ChunkUnit() const override { return BlockSize(); }
 
     // The coding of EncodeData/DecodeData once the object is known to be initialised and
     // Size > 0: Size bytes from Source to Dest (equal or disjoint) in the current Mode,

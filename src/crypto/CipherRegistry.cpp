@@ -8,8 +8,14 @@
 #include "crypto/ciphers/Blowfish.h"
 #include "crypto/ciphers/Gost.h"
 #include "crypto/ciphers/IDEA.h"
+#include "crypto/ciphers/Q128.h"
+#include "crypto/ciphers/Safer.h"
+#include "crypto/ciphers/Scop.h"
 #include "crypto/ciphers/Shark.h"
 #include "crypto/ciphers/Square.h"
+#include "crypto/ciphers/TEA.h"
+#include "crypto/ciphers/ThreeWay.h"
+#include "crypto/ciphers/Twofish.h"
 
 namespace keplo {
 
@@ -64,24 +70,24 @@ void InitCipherUnit() {
     // Blowfish's block routines have one form, right for every processor, so nothing is
     // chosen by ProcessorLevel here.
 
-    // The classes in the library's order. Each family adds its lines at its place.
-    // TCipher_3Way
+    // The seventeen classes in the library's order.
+    RegisterCipherClass(&TCipher_3Way::ClassInfo, "", "");
     RegisterCipherClass(&TCipher_Blowfish::ClassInfo, "", "");
     RegisterCipherClass(&TCipher_Gost::ClassInfo, "", "");
     RegisterCipherClass(&TCipher_IDEA::ClassInfo, "", "free for non-commercial");
-    // TCipher_Q128
-    // TCipher_SAFER_K40      "SAFER-K40"
-    // TCipher_SAFER_SK40     "SAFER-SK40"     "Keyscheduling"
-    // TCipher_SAFER_K64      "SAFER-K64"
-    // TCipher_SAFER_SK64     "SAFER-SK64"     "Keyscheduling"
-    // TCipher_SAFER_K128     "SAFER-K128"
-    // TCipher_SAFER_SK128    "SAFER-SK128"    "Keyscheduling"
-    // TCipher_SCOP
+    RegisterCipherClass(&TCipher_Q128::ClassInfo, "", "");
+    RegisterCipherClass(&TCipher_SAFER_K40::ClassInfo, "SAFER-K40", "");
+    RegisterCipherClass(&TCipher_SAFER_SK40::ClassInfo, "SAFER-SK40", "Keyscheduling");
+    RegisterCipherClass(&TCipher_SAFER_K64::ClassInfo, "SAFER-K64", "");
+    RegisterCipherClass(&TCipher_SAFER_SK64::ClassInfo, "SAFER-SK64", "Keyscheduling");
+    RegisterCipherClass(&TCipher_SAFER_K128::ClassInfo, "SAFER-K128", "");
+    RegisterCipherClass(&TCipher_SAFER_SK128::ClassInfo, "SAFER-SK128", "Keyscheduling");
+    RegisterCipherClass(&TCipher_SCOP::ClassInfo, "", "");
     RegisterCipherClass(&TCipher_Shark::ClassInfo, "", "");
     RegisterCipherClass(&TCipher_Square::ClassInfo, "", "");
-    // TCipher_TEA            "TEA"
-    // TCipher_TEAN           "TEA extended"
-    // TCipher_Twofish
+    RegisterCipherClass(&TCipher_TEA::ClassInfo, "TEA", "");
+    RegisterCipherClass(&TCipher_TEAN::ClassInfo, "TEA extended", "");
+    RegisterCipherClass(&TCipher_Twofish::ClassInfo, "", "");
 }
 
 void FinalizeCipherUnit() {

@@ -1,6 +1,7 @@
 #include "crypto/Protection.h"
 
 #include <algorithm>
+#include <numeric>
 #include <sys/stat.h>
 #include <vector>
 
@@ -71,6 +72,20 @@ namespace {
 
 constexpr int32_t kChunkSize = 4096;
 
+// The largest multiple of the chain's units (their least common multiple) not above 4,096:
+// 4,096 itself for blocks of 8, 16 or 128 bytes, 4,092 for 3-Way's 12. A unit beyond 4,096
+// (only a chain of unusual block sizes can have one) is a chunk of its own.
+int32_t ChunkSizeOf(const TProtection& Protection) {
+    constexpr int64_t kLargestUnit = 1 << 20;
+    int64_t Unit = 1;
+    std::shared_ptr<TProtection> Next;
+    for (const TProtection* P = &Protection; P != nullptr; P = Next.get()) {
+        Unit = std::min(std::lcm(Unit, int64_t(std::max(P->ChunkUnit(), 1))), kLargestUnit);
+        Next = P->ChainedProtection();
+    }
+    return static_cast<int32_t>(Unit >= kChunkSize ? Unit : kChunkSize / Unit * Unit);
+}
+
 // Fills the chunk up to Count bytes or the end of the stream: a pipe that delivers less than
 // asked must not move the chunk boundaries (a chained cipher's output depends on them).
 int32_t ReadChunk(TStream& Source, uint8_t* Buffer, int32_t Count) {
@@ -109,11 +124,12 @@ void TProtection::ProcessStream(TStream* Source, TStream* Dest, int64_t DataSize
     };
     try {
         ReportProgress(this, 0, Total);
-        Buffer.assign(kChunkSize, 0);
+        const int32_t ChunkSize = ChunkSizeOf(*this);
+        Buffer.assign(static_cast<std::size_t>(ChunkSize), 0);
         int64_t SourcePos = Source->Position();
         int64_t DestPos = Dest->Position();
         while (DataSize > 0) {
-            const auto Want = static_cast<int32_t>(std::min<int64_t>(DataSize, kChunkSize));
+            const auto Want = static_cast<int32_t>(std::min<int64_t>(DataSize, ChunkSize));
             int32_t Got;
             if (Action == caCalculate) {
                 Got = ReadChunk(*Source, Buffer.data(), Want);

@@ -72,6 +72,10 @@ public:
     virtual void BeginCoding(TCodeAction Action);
     virtual void EndCoding(TCodeAction Action);
     virtual void CodeChunk(uint8_t* Buffer, int32_t Size, TCodeAction Action);
+    // The drivers cut streams into chunks of at most 4,096 bytes, each a whole multiple of the
+    // unit of every protection in the chain (1 here; a cipher answers its block size), so that
+    // no cut falls inside a block and a stream codes exactly as one buffer of it would.
+    virtual int32_t ChunkUnit() const { return 1; }
 
     // Drivers: never overridden.
     void ProcessStream(TStream* Source, TStream* Dest, int64_t DataSize, TCodeAction Action);

@@ -2,6 +2,7 @@
 // A second, plain implementation of the eight cipher modes, written byte by byte from their
 // definition over a cipher's own EncodeBlock/DecodeBlock. The tests hold the library's mode
 // code (the base's and every class's inlined one) to it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,7 +31,10 @@ public:
 
     // One call of EncodeData or DecodeData over In; the result is what Dest holds afterwards
     // when it started as Dest (the MAC modes leave it as it was).
+    // The cipher's key schedule is left as the model found it: a class whose schedule moves
+    // with every block (SCOP's generator) then codes from the same state as the model did.
     TBytes Code(TCipherMode Mode, bool Decoding, const TBytes& In, const TBytes& Dest) {
+        const TScheduleKeeper Keeper(C);
         TBytes Out = Dest;
         const std::size_t Size = In.size();
         if (Mode == cmCFB || Mode == cmOFB || Mode == cmCFBMAC) {
@@ -122,6 +126,15 @@ public:
     }
 
 private:
+    struct TScheduleKeeper {
+        explicit TScheduleKeeper(TCipher& Cipher)
+            : C(Cipher), Saved(Cipher.KeySchedule(), Cipher.KeySchedule() + Cipher.ScheduleSize()) {
+        }
+        ~TScheduleKeeper() { std::copy(Saved.begin(), Saved.end(), C.KeySchedule()); }
+        TCipher& C;
+        TBytes Saved;
+    };
+
     TCipher& C;
     std::size_t B;
     TBytes F;

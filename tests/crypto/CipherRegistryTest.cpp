@@ -156,8 +156,12 @@ TEST_P(EveryCipher, BlockRoutinesAreInverses) {
         for (unsigned Seed = 0; Seed < 8; ++Seed) {
             const TBytes Plain = Data(B(), Seed);
             TBytes X = Plain;
+            // Each block call from the state of the key: a class whose block routines move
+            // their state (SCOP) is brought back to it by ResetFeedback, the others keep it.
+            Cipher->ResetFeedback();
             Cipher->EncodeBlock(X.data());
             EXPECT_NE(X, Plain);
+            Cipher->ResetFeedback();
             Cipher->DecodeBlock(X.data());
             EXPECT_EQ(X, Plain);
         }

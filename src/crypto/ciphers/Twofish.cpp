@@ -1,0 +1,255 @@
+#include "crypto/ciphers/Twofish.h"
+
+#include <array>
+#include <cstring>
+
+#include "base/Wipe.h"
+#include "crypto/BlockModes.h"
+#include "crypto/ByteHelpers.h"
+#include "crypto/ciphers/TwofishTables.h"
+
+namespace keplo {
+
+namespace {
+
+using namespace twofish;
+
+// The class's cmCTS coding of TestBlock after Init with the key "TCipher_Twofish" (15 bytes).
+constexpr uint8_t kKnownAnswer[32] = {
+    0x14, 0x55, 0xa8, 0x7c, 0x83, 0x3e, 0x31, 0x6d, 0xed, 0x4d, 0xac, 0xff, 0x75, 0xfa, 0x0e, 0x57,
+    0xed, 0xfc, 0xff, 0xb4, 0x0b, 0xb1, 0x0e, 0x53, 0x1e, 0x3e, 0x13, 0xb5, 0xea, 0x6b, 0xca, 0x97};
+
+// KeySchedule: the 40 expanded key words, then the four key-dependent tables of 256 words
+// (table j, entry x: MDS column j times the output of key-dependent S-box j for byte x).
+constexpr int kSubkeys = 40;
+constexpr int kTables = kSubkeys;
+constexpr int kRounds = 16;
+
+constexpr uint8_t GFMultiply(uint8_t A, uint8_t B, unsigned Polynomial) {
+    unsigned Product = 0, X = A;
+    for (; B; B >>= 1) {
+        if (B & 1) Product ^= X;
+        X <<= 1;
+        if (X & 0x100) X ^= Polynomial;
+    }
+    return static_cast<uint8_t>(Product);
+}
+
+constexpr const uint8_t* QTable(int Which) {
+    return Which ? kQ1 : kQ0;
+}
+
+// The MDS columns times the last permutation of h: column j times q1, q0, q1, q0 [x].
+using TMDSTables = std::array<std::array<uint32_t, 256>, 4>;
+constexpr TMDSTables MakeMDSTables() {
+    TMDSTables T{};
+    for (int j = 0; j < 4; ++j)
+        for (int x = 0; x < 256; ++x) {
+            const uint8_t y = QTable(kQOrder[4][j])[x];
+            uint32_t Word = 0;
+            for (int i = 0; i < 4; ++i)
+                Word |= uint32_t(GFMultiply(kMDS[i][j], y, kMDSPolynomial)) << (8 * i);
+            T[j][x] = Word;
+        }
+    return T;
+}
+constexpr TMDSTables kMDSQ = MakeMDSTables();
+
+inline uint8_t ByteOf(uint32_t Word, int Index) {
+    return static_cast<uint8_t>(Word >> (8 * Index));
+}
+
+// Byte j of X through the keyed stages of h with the key words L[k-1] .. L[0], up to the input
+// of the last permutation.
+inline uint8_t KeyedChain(uint8_t y, int j, const uint32_t* L, int k) {
+    if (k == 4) y = QTable(kQOrder[0][j])[y] ^ ByteOf(L[3], j);
+    if (k >= 3) y = QTable(kQOrder[1][j])[y] ^ ByteOf(L[2], j);
+    y = QTable(kQOrder[2][j])[y] ^ ByteOf(L[1], j);
+    y = QTable(kQOrder[3][j])[y] ^ ByteOf(L[0], j);
+    return y;
+}
+
+// The published function h(X, L) for k key words.
+inline uint32_t H(uint32_t X, const uint32_t* L, int k) {
+    uint32_t Z = 0;
+    for (int j = 0; j < 4; ++j) Z ^= kMDSQ[j][KeyedChain(ByteOf(X, j), j, L, k)];
+    return Z;
+}
+
+// One word of S from eight key bytes: the RS matrix product.
+inline uint32_t RSWord(const uint8_t* M) {
+    uint32_t Word = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint8_t s = 0;
+        for (int j = 0; j < 8; ++j) s ^= GFMultiply(kRS[i][j], M[j], kRSPolynomial);
+        Word |= uint32_t(s) << (8 * i);
+    }
+    return Word;
+}
+
+// The four key-dependent tables, each from its own start.
+struct TTables {
+    const uint32_t *S0, *S1, *S2, *S3;
+    explicit TTables(const uint32_t* T) : S0(T), S1(T + 256), S2(T + 512), S3(T + 768) {}
+};
+
+inline std::size_t ByteAt(uint32_t X, int Index) {
+    return (X >> (8 * Index)) & 0xFF;
+}
+
+// g on locals: four lookups in the key-dependent tables and three exclusive-ors.
+inline uint32_t G(const TTables& T, uint32_t X) {
+    return T.S0[ByteAt(X, 0)] ^ T.S1[ByteAt(X, 1)] ^ T.S2[ByteAt(X, 2)] ^ T.S3[ByteAt(X, 3)];
+}
+
+// g of X rotated left by 8 bits, the rotation folded into the byte positions.
+inline uint32_t G8(const TTables& T, uint32_t X) {
+    return T.S0[ByteAt(X, 3)] ^ T.S1[ByteAt(X, 0)] ^ T.S2[ByteAt(X, 1)] ^ T.S3[ByteAt(X, 2)];
+}
+
+} // namespace
+
+const TCipherClassInfo TCipher_Twofish::ClassInfo = {
+    "TCipher_Twofish",        16,           32,
+    4 * (kSubkeys + 4 * 256), kKnownAnswer, &CreateCipherOf<TCipher_Twofish>,
+};
+
+void TCipher_Twofish::Init(const void* Key, int32_t Size, const void* Vector) {
+    CheckKeySize(Size);
+    const int N = Size <= 16 ? 16 : Size <= 24 ? 24 : 32;
+    const int k = N / 8;
+    uint8_t M[32] = {};
+    if (Size > 0) std::memcpy(M, Key, static_cast<std::size_t>(Size));
+
+    uint32_t Me[4] = {}, Mo[4] = {}, S[4] = {};
+    for (int i = 0; i < k; ++i) {
+        Me[i] = LoadLE32(M + 8 * i);
+        Mo[i] = LoadLE32(M + 8 * i + 4);
+        S[k - 1 - i] = RSWord(M + 8 * i); // the last group's word first
+    }
+
+    uint32_t* Schedule = KeyScheduleAs<uint32_t>();
+    constexpr uint32_t Rho = 0x01010101;
+    for (uint32_t i = 0; i < kSubkeys / 2; ++i) {
+        const uint32_t A = H(2 * i * Rho, Me, k);
+        const uint32_t B = RotateLeft32(H((2 * i + 1) * Rho, Mo, k), 8);
+        Schedule[2 * i] = A + B;
+        // The library's own step: B shifted right by one bit (logically) where the published
+        // Twofish adds 2B; data coded with this class depends on exactly this.
+        Schedule[2 * i + 1] = RotateLeft32(A + (B >> 1), 9);
+    }
+
+    uint32_t* T = Schedule + kTables;
+    for (int j = 0; j < 4; ++j)
+        for (int x = 0; x < 256; ++x)
+            T[256 * j + x] = kMDSQ[j][KeyedChain(static_cast<uint8_t>(x), j, S, k)];
+
+    SecureWipe(M, sizeof M);
+    SecureWipe(Me, sizeof Me);
+    SecureWipe(Mo, sizeof Mo);
+    SecureWipe(S, sizeof S);
+    SetInitVector(Vector);
+}
+
+namespace {
+
+// A block as four words, least significant byte first.
+struct TBlock {
+    uint32_t w[4];
+    friend TBlock operator^(const TBlock& X, const TBlock& Y) {
+        return {{X.w[0] ^ Y.w[0], X.w[1] ^ Y.w[1], X.w[2] ^ Y.w[2], X.w[3] ^ Y.w[3]}};
+    }
+};
+
+// Lanes independent blocks at once (one for a single block, four where blocks do not chain),
+// two rounds per step so that the halves need no swapping.
+template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
+    const TTables T(K + kTables);
+    uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        a[l] = X[l].w[0] ^ K[0];
+        b[l] = X[l].w[1] ^ K[1];
+        c[l] = X[l].w[2] ^ K[2];
+        d[l] = X[l].w[3] ^ K[3];
+    }
+    for (int r = 0; r < kRounds; r += 2) {
+        const uint32_t* RK = K + 8 + 2 * r;
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, a[l]), t1 = G8(T, b[l]);
+            c[l] = RotateRight32(c[l] ^ (t0 + t1 + RK[0]), 1);
+            d[l] = RotateLeft32(d[l], 1) ^ (t0 + 2 * t1 + RK[1]);
+        }
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, c[l]), t1 = G8(T, d[l]);
+            a[l] = RotateRight32(a[l] ^ (t0 + t1 + RK[2]), 1);
+            b[l] = RotateLeft32(b[l], 1) ^ (t0 + 2 * t1 + RK[3]);
+        }
+    }
+    for (int l = 0; l < Lanes; ++l) X[l] = {{c[l] ^ K[4], d[l] ^ K[5], a[l] ^ K[6], b[l] ^ K[7]}};
+}
+
+template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
+    const TTables T(K + kTables);
+    uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        c[l] = X[l].w[0] ^ K[4];
+        d[l] = X[l].w[1] ^ K[5];
+        a[l] = X[l].w[2] ^ K[6];
+        b[l] = X[l].w[3] ^ K[7];
+    }
+    for (int r = kRounds - 2; r >= 0; r -= 2) {
+        const uint32_t* RK = K + 8 + 2 * r;
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, c[l]), t1 = G8(T, d[l]);
+            a[l] = RotateLeft32(a[l], 1) ^ (t0 + t1 + RK[2]);
+            b[l] = RotateRight32(b[l] ^ (t0 + 2 * t1 + RK[3]), 1);
+        }
+        for (int l = 0; l < Lanes; ++l) {
+            const uint32_t t0 = G(T, a[l]), t1 = G8(T, b[l]);
+            c[l] = RotateLeft32(c[l], 1) ^ (t0 + t1 + RK[0]);
+            d[l] = RotateRight32(d[l] ^ (t0 + 2 * t1 + RK[1]), 1);
+        }
+    }
+    for (int l = 0; l < Lanes; ++l) X[l] = {{a[l] ^ K[0], b[l] ^ K[1], c[l] ^ K[2], d[l] ^ K[3]}};
+}
+
+// The block operations of the inlined modes (crypto/BlockModes.h).
+struct TTwofishOps {
+    static constexpr int kBlockSize = 16;
+    using Block = TBlock;
+    const uint32_t* K;
+    static Block Load(const uint8_t* Bytes) {
+        return {{LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8), LoadLE32(Bytes + 12)}};
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        for (int n = 0; n < 4; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
+    }
+    Block Encrypt(Block X) const {
+        EncryptLanes<1>(K, &X);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        DecryptLanes<1>(K, &X);
+        return X;
+    }
+    void Encrypt4(Block* X) const { EncryptLanes<4>(K, X); }
+    void Decrypt4(Block* X) const { DecryptLanes<4>(K, X); }
+};
+
+} // namespace
+
+void TCipher_Twofish::EncodeBlock(uint8_t* Block) {
+    const TTwofishOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+}
+
+void TCipher_Twofish::DecodeBlock(uint8_t* Block) {
+    const TTwofishOps Ops{KeyScheduleAs<uint32_t>()};
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
+}
+
+void TCipher_Twofish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+    CodeDataInline(*this, TTwofishOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
+}
+
+} // namespace keplo
