@@ -287,3 +287,18 @@ TEST_F(TempFiles, CodingBeforeAnyKeyRaisesError3) {
 }
 
 } // namespace
+
+TEST(CipherManager, ChoosesRegisteredCiphersByDisplayName) {
+    TCipherManager CM;
+    CM.SetMode(cmCBC);
+    CM.InitKey("secret");
+    const std::shared_ptr<TCipher> Blowfish = CM.CipherObject();
+    CM.SetAlgorithm("SAFER-K40");
+    EXPECT_EQ(CM.Algorithm(), "SAFER-K40");
+    CM.InitKey("secret");
+    EXPECT_NE(CM.CipherObject(), Blowfish);
+    EXPECT_EQ(CM.CipherObject()->ClassName(), "TCipher_SAFER_K40");
+    EXPECT_EQ(CM.CipherObject()->Mode, cmCBC);
+    CM.SetAlgorithm("idea");
+    EXPECT_EQ(CM.Description(), "free for non-commercial, 128bit Key");
+}
