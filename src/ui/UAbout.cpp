@@ -1,6 +1,7 @@
 #include "ui/UAbout.h"
 
 #include "ui/Application.h"
+#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/UrlLabel.h"
 
@@ -37,10 +38,9 @@ QFont PixelFont(const QStringList& Families, int Pixels) {
     return Font;
 }
 
-// The dialog font of the box; where the system has no "MS Sans Serif", a sans-serif face of
-// the same size stands in.
+// The dialog font of the box, 11 pixels high.
 QFont TextFont() {
-    return PixelFont({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")}, 11);
+    return PixelFont(DialogFontFamilies(), 11);
 }
 
 QLabel* TextLabel(QWidget* Parent, const char* Name, const QString& Text, const QColor& Colour,

@@ -2,6 +2,7 @@
 
 #include "platform/GlobalHotKey.h"
 #include "ui/Application.h"
+#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/HotKey.h"
 #include "ui/QtText.h"
@@ -59,6 +60,7 @@ QLineEdit* PasswordBox(QWidget* Page, const char* Name, int Top) {
 TFOptions::TFOptions(TFMain& Main, QWidget* Owner) : TDialogForm(Owner), Main(Main) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(QStringLiteral("Опции программы"));
+    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -76,7 +78,7 @@ TFOptions::TFOptions(TFMain& Main, QWidget* Owner) : TDialogForm(Owner), Main(Ma
     lbMsg = PageLabel(tsPassword, "lbMsg",
                       QStringLiteral("Вы можете закрыть доступ к базе данных введя пароль. Если Вы "
                                      "не хотите этого делать, оставьте это поле пустым:"),
-                      8, 41, true);
+                      8, 46, true);
     lbPwd = PageLabel(tsPassword, "lbPwd", QStringLiteral("Новый пароль:"), 56, 13);
     edPassword = PasswordBox(tsPassword, "edPassword", 72);
     lbConfirm =

@@ -3,6 +3,7 @@
 #include "database/PwdDefs.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/QtText.h"
 
@@ -41,6 +42,7 @@ QPushButton* BitButton(QWidget* Parent, const char* Name, TGlyph Glyph, const QS
 TFSec::TFSec(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setObjectName(QStringLiteral("FSec"));
     setWindowTitle(QStringLiteral("Раздел"));
+    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -2,6 +2,7 @@
 
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/QtText.h"
 #include "ui/USec.h"
@@ -97,6 +98,7 @@ TSection NewSection(std::int32_t ID) {
 TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setObjectName(QStringLiteral("FSection"));
     setWindowTitle(QStringLiteral("Редактор разделов"));
+    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
