@@ -183,6 +183,8 @@ TEST_F(OptionsTest, EmptiedPasswordBoxesRemoveThePasswordAndTheNextStartAsksNone
     EXPECT_TRUE(Main->Changed);
     Main->SaveBase();
     Options.reset();
+    TrayPwd.reset();
+    Main.reset();
     // A new start on the file: no password prompt.
     const int Before = ModalShows;
     Open(DbPath());
