@@ -1,5 +1,6 @@
 #include "ui/UOptions.h"
 
+#include "base/Wipe.h"
 #include "platform/GlobalHotKey.h"
 #include "ui/Application.h"
 #include "ui/DialogFont.h"
@@ -157,8 +158,12 @@ void TFOptions::FormShow() {
 
 void TFOptions::bbOkClick() {
     // Byte for byte, as the file is keyed: the case of every letter counts.
-    const std::string Password = ToCp1251(edPassword->text());
-    if (Password != ToCp1251(edConfirm->text())) {
+    std::string Password = ToCp1251(edPassword->text());
+    std::string Confirmation = ToCp1251(edConfirm->text());
+    const bool Agree = Password == Confirmation;
+    SecureWipe(Confirmation);
+    if (!Agree) {
+        SecureWipe(Password);
         MessageDlg(this, PasswordMismatchText, mtError, mbOK);
         pcOptions->setCurrentWidget(tsPassword);
         edPassword->setFocus();
@@ -166,7 +171,9 @@ void TFOptions::bbOkClick() {
         return;
     }
     setResult(mrOk);
-    Main.Pwd.Password = Password;
+    // The old password's bytes are overwritten, not just dropped.
+    Main.Pwd.Password.swap(Password);
+    SecureWipe(Password);
     Main.Changed = true;
     Main.CopySound = cbSounds->isChecked();
     Main.SetShowHint(cbHints->isChecked());
