@@ -1,0 +1,257 @@
+#include "ui/USection.h"
+
+#include "platform/Help.h"
+#include "ui/Application.h"
+#include "ui/DialogFont.h"
+#include "ui/Glyphs.h"
+#include "ui/QtText.h"
+#include "ui/USec.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QPushButton>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace keplo {
+
+TFSection* FSection = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 287;
+constexpr int ClientHeight = 233;
+constexpr int HelpContext = 60;
+constexpr int ButtonLeft = 176;
+constexpr int ButtonWidth = 103;
+
+QPushButton* BitButton(QWidget* Parent, const char* Name, const QIcon& Glyph,
+                       const QString& Caption, int Left, int Top, int Width) {
+    auto* Button = new QPushButton(Glyph, Caption, Parent);
+    Button->setObjectName(QLatin1String(Name));
+    Button->setGeometry(Left, Top, Width, 25);
+    Button->setAutoDefault(false);
+    return Button;
+}
+
+// The glyph of the narrow move buttons: a filled arrow head, up or down.
+QIcon ArrowGlyph(bool Up) {
+    QIcon Icon;
+    for (int Size : {16, 24, 32}) {
+        QPixmap Pixmap(Size, Size);
+        Pixmap.fill(Qt::transparent);
+        QPainter Painter(&Pixmap);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(QColor(0x2e, 0x6d, 0xb4));
+        const double S = Size, Top = S * 0.25, Bottom = S * 0.75;
+        QPolygonF Head;
+        if (Up)
+            Head << QPointF(S / 2, Top) << QPointF(S * 0.85, Bottom) << QPointF(S * 0.15, Bottom);
+        else
+            Head << QPointF(S * 0.15, Top) << QPointF(S * 0.85, Top) << QPointF(S / 2, Bottom);
+        Painter.drawPolygon(Head);
+        Icon.addPixmap(Pixmap);
+    }
+    return Icon;
+}
+
+} // namespace
+
+std::int32_t NewSectionID(const TPwd& Pwd) {
+    const int Count = std::clamp<std::int64_t>(Pwd.SectionCount, 0, Pwd.Sections.size());
+    std::int32_t Greatest = 1;
+    for (int S = 0; S < Count; ++S) Greatest = std::max(Greatest, Pwd.Sections[S].ID);
+    if (Greatest < std::numeric_limits<std::int32_t>::max()) return Greatest + 1;
+    // No ID is left above the greatest: take one that nothing refers to, so that no entry,
+    // not even one left without its section, ever lands in the new section.
+    std::set<std::int32_t> Used;
+    for (int S = 0; S < Count; ++S) Used.insert(Pwd.Sections[S].ID);
+    const int Items = std::clamp<std::int64_t>(Pwd.ItemCount, 0, Pwd.Items.size());
+    for (int I = 0; I < Items; ++I) Used.insert(Pwd.Items[I].SectionID);
+    std::int32_t ID = 1;
+    while (Used.count(ID)) ++ID;
+    return ID;
+}
+
+TSection NewSection(std::int32_t ID) {
+    TSection Section;
+    Section.ID = ID;
+    Section.Title = ToCp1251(QStringLiteral("(новый раздел)"));
+    Section.FieldCount = 4;
+    const QString Captions[MaxFieldCount] = {
+        QStringLiteral("Название:"),         QStringLiteral("Имя пользователя:"),
+        QStringLiteral("Пароль:"),           QStringLiteral("(не используется)"),
+        QStringLiteral("(не используется)"), QStringLiteral("(не используется)")};
+    for (int F = 0; F < MaxFieldCount; ++F) {
+        Section.Captions[F] = ToCp1251(Captions[F]);
+        Section.Kinds[F] = fkNormal;
+    }
+    return Section;
+}
+
+TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
+    setObjectName(QStringLiteral("FSection"));
+    setWindowTitle(QStringLiteral("Редактор разделов"));
+    SetDialogFont(*this);
+    setFixedSize(ClientWidth, ClientHeight);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    lbSections = new QLabel(QStringLiteral("Разделы:"), this);
+    lbSections->setObjectName(QStringLiteral("lbSections"));
+    lbSections->setGeometry(8, 8, 161, 13);
+    lbSects = new QListWidget(this);
+    lbSects->setObjectName(QStringLiteral("lbSects"));
+    lbSects->setGeometry(8, 24, 161, 201);
+    lbSects->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbSects->setSortingEnabled(false);
+    lbSections->setBuddy(lbSects);
+
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), ButtonLeft, 24,
+                     ButtonWidth);
+    bbOk->setDefault(true);
+    bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"),
+                       ButtonLeft, 56, ButtonWidth);
+    bbAdd = BitButton(this, "bbAdd", GlyphIcon(TGlyph::Add), QStringLiteral("Добавить"), ButtonLeft,
+                      96, ButtonWidth);
+    bbEdit = BitButton(this, "bbEdit", GlyphIcon(TGlyph::Edit), QStringLiteral("Править"),
+                       ButtonLeft, 128, ButtonWidth);
+    bbDel = BitButton(this, "bbDel", GlyphIcon(TGlyph::Delete), QStringLiteral("Удалить"),
+                      ButtonLeft, 160, ButtonWidth);
+    bbUp = BitButton(this, "bbUp", ArrowGlyph(true), QString(), ButtonLeft, 200, 49);
+    bbDown = BitButton(this, "bbDown", ArrowGlyph(false), QString(), ButtonLeft + 54, 200, 49);
+    bbUp->setAccessibleName(QStringLiteral("Выше"));
+    bbDown->setAccessibleName(QStringLiteral("Ниже"));
+
+    setTabOrder(lbSects, bbOk);
+    setTabOrder(bbOk, bbHelp);
+    setTabOrder(bbHelp, bbAdd);
+    setTabOrder(bbAdd, bbEdit);
+    setTabOrder(bbEdit, bbDel);
+    setTabOrder(bbDel, bbUp);
+    setTabOrder(bbUp, bbDown);
+
+    auto On = [this](QPushButton* Button, void (TFSection::*Handler)()) {
+        connect(Button, &QPushButton::clicked, this,
+                [this, Handler] { Guarded([this, Handler] { (this->*Handler)(); }); });
+    };
+    On(bbOk, &TFSection::bbOkClick);
+    On(bbHelp, &TFSection::bbHelpClick);
+    On(bbAdd, &TFSection::bbAddClick);
+    On(bbEdit, &TFSection::bbEditClick);
+    On(bbDel, &TFSection::bbDelClick);
+    On(bbUp, &TFSection::bbUpClick);
+    On(bbDown, &TFSection::bbDownClick);
+    if (!FSection) FSection = this;
+}
+
+TFSection::~TFSection() {
+    if (FSection == this) FSection = nullptr;
+}
+
+int TFSection::Count() const {
+    return std::clamp<std::int64_t>(Pwd.SectionCount, 0, Pwd.Sections.size());
+}
+
+int TFSection::Selected() const {
+    const QListWidgetItem* Item = lbSects->currentItem();
+    if (!Item || !Item->isSelected()) return -1;
+    const int Index = lbSects->row(Item);
+    return Index < Count() ? Index : -1;
+}
+
+void TFSection::showEvent(QShowEvent* Event) {
+    TDialogForm::showEvent(Event);
+    Guarded([this] { FormShow(); });
+}
+
+void TFSection::FormShow() {
+    RefreshList();
+}
+
+void TFSection::RefreshList() {
+    lbSects->clear();
+    for (int S = 0; S < Count(); ++S) {
+        auto* Line = new QListWidgetItem(FromCp1251(Pwd.Sections[S].Title), lbSects);
+        Line->setData(Qt::UserRole, S);
+    }
+}
+
+void TFSection::bbAddClick() {
+    if (!FSec) return; // no editor to shape the new section with
+    const std::int32_t ID = NewSectionID(Pwd);
+    const int Index = Count();
+    Pwd.Sections.resize(Index + 1);
+    Pwd.Sections[Index] = NewSection(ID);
+    Pwd.SectionCount = Index + 1;
+    FSec->SectionIndex = Index;
+    if (ShowModal(*FSec) == mrCancel) {
+        // Taken back before anyone saw it: its ID is not used up.
+        Pwd.SectionCount = Index;
+        Pwd.Sections.resize(Index);
+    }
+    RefreshList();
+}
+
+void TFSection::bbEditClick() {
+    const int Index = Selected();
+    if (Index < 0 || !FSec) return;
+    FSec->SectionIndex = Index;
+    // The editor has written the section itself when it ended with OK.
+    ShowModal(*FSec);
+    RefreshList();
+}
+
+void TFSection::bbDelClick() {
+    const int Index = Selected();
+    if (Index < 0) return;
+    // The main window always shows a section: the last one stays.
+    if (Count() <= 1) {
+        MessageDlg(this, LastSectionText, mtWarning, mbOK);
+        return;
+    }
+    if (MessageDlg(this, DeleteSectionText, mtConfirmation, mbYes | mbNo) != mrYes) return;
+    const std::int32_t ID = Pwd.Sections[Index].ID;
+    // The later sections move down one place; the array ends with the database.
+    Pwd.Sections.resize(Count());
+    Pwd.Sections.erase(Pwd.Sections.begin() + Index);
+    Pwd.SectionCount = static_cast<std::int32_t>(Pwd.Sections.size());
+    // The section's entries go with it; the others keep their order.
+    const int Items = std::clamp<std::int64_t>(Pwd.ItemCount, 0, Pwd.Items.size());
+    Pwd.Items.resize(Items);
+    std::erase_if(Pwd.Items, [ID](const TPwdItem& Item) { return Item.SectionID == ID; });
+    Pwd.ItemCount = static_cast<std::int32_t>(Pwd.Items.size());
+    RefreshList();
+}
+
+void TFSection::bbUpClick() {
+    const int Index = Selected();
+    if (Index <= 0) return;
+    std::swap(Pwd.Sections[Index], Pwd.Sections[Index - 1]);
+    RefreshList();
+    lbSects->setCurrentRow(Index - 1);
+}
+
+void TFSection::bbDownClick() {
+    const int Index = Selected();
+    if (Index < 0 || Index >= Count() - 1) return;
+    std::swap(Pwd.Sections[Index], Pwd.Sections[Index + 1]);
+    RefreshList();
+    lbSects->setCurrentRow(Index + 1);
+}
+
+void TFSection::bbOkClick() {
+    done(mrOk);
+}
+
+void TFSection::bbHelpClick() {
+    HelpSystem().ShowContext(HelpContext);
+}
+
+} // namespace keplo
