@@ -1,11 +1,15 @@
 #include "base/Wipe.h"
 
+#include <cstring>
+
 namespace keplo {
 
 void SecureFill(void* Data, std::size_t Size, unsigned char Value) {
-    volatile unsigned char* p = static_cast<volatile unsigned char*>(Data);
-    for (std::size_t i = 0; i < Size; ++i) p[i] = Value;
-    // Keep the stores ordered before anything that follows, also across inlining.
+    if (Size == 0) return;
+    // A plain memset at full speed (a database stream is wiped whole at every load and
+    // save); the barrier claims that the bytes are read afterwards, so the stores cannot
+    // be dropped as dead, also across inlining.
+    std::memset(Data, Value, Size);
     asm volatile("" : : "r"(Data) : "memory");
 }
 

@@ -80,6 +80,9 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 F = F ^ C;
             }
         } else {
+            // The work block ends up holding the last ciphertext block, read before an
+            // in-place decoding overwrites it.
+            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
             if constexpr (HasDecrypt4) {
                 for (; n + 4 <= Blocks; n += 4) {
                     Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
@@ -96,7 +99,6 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, O.Decrypt(C) ^ F);
                 F = F ^ C;
             }
-            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
         }
         break;
     case cmCBC:
@@ -122,7 +124,7 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, O.Decrypt(C) ^ F);
                 F = C;
             }
-            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
+            if (Blocks > 0) O.Store(WorkBytes, F); // the last ciphertext block
         }
         break;
     case cmECB:

@@ -46,7 +46,7 @@ TCipher::TCipher(TCipherClass Class, std::shared_ptr<TProtection> Protection)
     FFeedback = std::make_unique<uint8_t[]>(B);
     FWorkBlock = std::make_unique<uint8_t[]>(B);
     FKeySchedule.reset(
-        ::operator new(static_cast<std::size_t>(ScheduleSize()) + 1, std::align_val_t(16)));
+        ::operator new(static_cast<std::size_t>(ScheduleSize()), std::align_val_t(16)));
     ClearState();
 }
 

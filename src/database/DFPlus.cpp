@@ -69,28 +69,39 @@ void TDF::Grow() {
     FBuffer.resize(NewSize); // within the capacity: no reallocation, the new bytes are zero
 }
 
+void TDF::WriteBytes(const std::uint8_t* Data, std::size_t Count) {
+    // Position stays a 32-bit index: at most 2^31 bytes, the last one at INT32_MAX.
+    const std::int64_t Room = std::int64_t{std::numeric_limits<std::int32_t>::max()} - FPosition;
+    if (Count > static_cast<std::uint64_t>(Room)) throw EDFError("База данных слишком велика");
+    const std::size_t End = static_cast<std::size_t>(FPosition + 1) + Count;
+    while (End > FBuffer.size()) Grow();
+    if (Count > 0) std::memcpy(FBuffer.data() + FPosition + 1, Data, Count);
+    FPosition += static_cast<std::int32_t>(Count);
+}
+
 void TDF::WriteByte(std::uint8_t Value) {
-    if (FPosition == std::numeric_limits<std::int32_t>::max())
-        throw EDFError("База данных слишком велика");
-    ++FPosition;
-    while (static_cast<std::size_t>(FPosition) >= FBuffer.size()) Grow();
-    FBuffer[FPosition] = Value;
+    WriteBytes(&Value, 1);
 }
 
 void TDF::WriteInt(std::int32_t Value) {
     const auto U = static_cast<std::uint32_t>(Value);
-    WriteByte(static_cast<std::uint8_t>(U));
-    WriteByte(static_cast<std::uint8_t>(U >> 8));
-    WriteByte(static_cast<std::uint8_t>(U >> 16));
-    WriteByte(static_cast<std::uint8_t>(U >> 24));
+    const std::uint8_t Bytes[4] = {static_cast<std::uint8_t>(U), static_cast<std::uint8_t>(U >> 8),
+                                   static_cast<std::uint8_t>(U >> 16),
+                                   static_cast<std::uint8_t>(U >> 24)};
+    WriteBytes(Bytes, sizeof Bytes);
 }
 
 void TDF::WriteStr(std::string_view Value) {
     // A length byte that wrapped around would shift every later element of the stream
     // and leave the whole database unreadable, so longer text is refused outright.
     if (Value.size() > MaxStrLength) throw EDFStringTooLong(Value.size());
-    WriteByte(static_cast<std::uint8_t>(Value.size()));
-    for (char C : Value) WriteByte(static_cast<std::uint8_t>(C));
+    // Length byte and characters in one piece, so that a string is written whole or not
+    // at all.
+    std::uint8_t Bytes[1 + MaxStrLength];
+    Bytes[0] = static_cast<std::uint8_t>(Value.size());
+    if (!Value.empty()) std::memcpy(Bytes + 1, Value.data(), Value.size());
+    WriteBytes(Bytes, 1 + Value.size());
+    SecureWipe(Bytes + 1, Value.size());
 }
 
 std::size_t TDF::Remaining() const {
@@ -116,9 +127,9 @@ std::int32_t TDF::ReadInt() {
 }
 
 std::string TDF::ReadStr() {
-    NeedBytes(1);
+    const std::size_t Available = Remaining();
+    if (Available == 0 || Available - 1 < FBuffer[FPosition]) throw EDFReadError();
     const std::size_t Length = FBuffer[FPosition];
-    NeedBytes(1 + Length);
     ++FPosition;
     std::string Result(reinterpret_cast<const char*>(FBuffer.data() + FPosition), Length);
     FPosition += static_cast<std::int32_t>(Length);

@@ -109,6 +109,8 @@ public:
 
 private:
     void Grow();
+    // Appends Count bytes, growing the buffer in its steps as needed.
+    void WriteBytes(const std::uint8_t* Data, std::size_t Count);
     // Raises EDFReadError unless Count more bytes can be read.
     void NeedBytes(std::size_t Count) const;
     void CodeInPlace(std::int32_t Count, bool Decoding);

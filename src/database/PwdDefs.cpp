@@ -1,5 +1,6 @@
 #include "database/PwdDefs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Convert.h"
@@ -28,6 +29,12 @@ std::int32_t ReadCount(TDF& Data, std::size_t MinElementBytes, const char* What)
         throw EPwdDamaged(std::string("неверное число ") + What + " (" + std::to_string(Count) +
                           ")");
     return Count;
+}
+
+// Room reserved ahead for Count records: a count that fits the stream may still be noise
+// of a damaged one, and reserving for it in full would take many times the stream's size.
+std::size_t ReserveFor(std::int32_t Count) {
+    return static_cast<std::size_t>(std::min<std::int32_t>(Count, 1 << 16));
 }
 
 void CheckCount(std::int32_t Count, std::size_t Length, const char* What) {
@@ -144,6 +151,7 @@ bool TPwd::ReadStream(TDF& Data) {
     std::int32_t NewItemCount = 0;
     try {
         NewSectionCount = ReadCount(Data, MinSectionBytes, "разделов");
+        NewSections.reserve(ReserveFor(NewSectionCount));
         for (std::int32_t i = 0; i < NewSectionCount; ++i) {
             TSection S;
             S.Title = Data.ReadStr();
@@ -164,15 +172,19 @@ bool TPwd::ReadStream(TDF& Data) {
         }
 
         NewItemCount = ReadCount(Data, MinItemBytes, "записей");
+        NewItems.reserve(ReserveFor(NewItemCount));
         for (std::int32_t i = 0; i < NewItemCount; ++i) {
-            TPwdItem Item;
+            TPwdItem& Item = NewItems.emplace_back();
             Item.SectionID = Data.ReadInt();
             for (std::string& Value : Item.Values) Value = Data.ReadStr();
             Item.Comment = Data.ReadStr();
-            NewItems.push_back(std::move(Item));
         }
     } catch (const EDFReadError&) {
+        WipeItems(NewItems);
         throw EPwdDamaged("данные обрываются раньше конца базы");
+    } catch (...) {
+        WipeItems(NewItems);
+        throw;
     }
 
     Sections = std::move(NewSections);

@@ -112,7 +112,8 @@ public:
     std::uint8_t Load();
     // Writes the whole database to FileName, keyed by Password (the default password when
     // it is empty). The file is replaced only by a complete new one; errors pass on, and
-    // the old file is then untouched.
+    // the old file is then untouched (only a failure to flush the folder comes after the
+    // new file has taken its place, and it is reported all the same).
     void Save();
     // Reads "Keplo.dat" into the database: 0 when it was imported, 1 when it does not
     // begin with the header (nothing has changed). A file that ends too early or holds a

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -154,13 +155,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Name, std::size_t Max
     if (Calls.Stat(Fd, Info) != 0 || !S_ISREG(Info.st_mode))
         throw EFOpenError("Cannot open file " + Name);
 
-    std::vector<std::uint8_t> Bytes;
-    if (Info.st_size > 0 && static_cast<std::uintmax_t>(Info.st_size) <= MaxSize)
-        Bytes.reserve(static_cast<std::size_t>(Info.st_size));
+    // Room for the whole file and one byte more, so that the read that finds the end
+    // needs no larger block (a copy of the whole file); only a file that grows meanwhile
+    // makes the buffer grow.
+    std::size_t Expected = 0;
+    if (Info.st_size > 0) Expected = static_cast<std::size_t>(Info.st_size);
+    if (Expected > MaxSize) throw EReadError("Stream read error");
+    std::vector<std::uint8_t> Bytes(Expected + 1);
     std::size_t Size = 0;
     for (;;) {
-        // Read until the end rather than trusting the size, which may change meanwhile.
-        if (Bytes.size() - Size < ReadChunk) Bytes.resize(Size + ReadChunk);
+        if (Size == Bytes.size()) Bytes.resize(Size + std::max(Size, ReadChunk));
         const ssize_t Got = Calls.Read(Fd, Bytes.data() + Size, Bytes.size() - Size);
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) throw EReadError("Stream read error");

@@ -1,6 +1,7 @@
 #include "ui/UMain.h"
 
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "platform/FormPlacement.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/Help.h"
@@ -82,9 +83,12 @@ TFMain::TFMain(const std::vector<std::string>& Arguments, QWidget* Parent) : QWi
         FLoaded = false;
         MessageDlg(this, MessageText(Error.what()), mtError, mbOK);
     }
+    // The prompt is done with: its last answer stays in no widget.
+    if (FPassword) FPassword->edPassword->clear();
     if (!FLoaded) {
         Pwd.SectionCount = 0;
         Pwd.ItemCount = 0;
+        SecureWipe(Pwd.Password);
         if (TApplication* App = Application()) {
             App->ShowMainForm = false;
             App->Terminate();

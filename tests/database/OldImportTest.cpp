@@ -43,7 +43,7 @@ struct TOldFileBuilder {
     }
 };
 
-// The Part's example: one section of id 5 and one entry in it.
+// The first start's classic case: one section of id 5 and one entry in it.
 TOldFileBuilder SampleOldFile(const std::string& Password = "old secret") {
     TOldFileBuilder B;
     B.Str("Keplo").Str(Password).Num(1);

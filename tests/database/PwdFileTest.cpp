@@ -330,7 +330,7 @@ TEST_F(PwdFile, UnreadableFileIsAnErrorForItsUser) {
     FillSample(Pwd);
     Pwd.Save();
     const std::string File = ReadFile(Name());
-    ::chmod(Dir.Path().c_str(), 0777);
+    ::chmod(Dir.Path().c_str(), 0711);
     ::chmod(Name().c_str(), 0000);
     const int Code = RunUnprivileged([&] {
         TPwd Other;

@@ -261,6 +261,18 @@ TEST_F(MainWindowTest, MinimisingGoesToTheTrayOrWithoutOneToAnOrdinaryMinimisedW
     }
 }
 
+TEST_F(MainWindowTest, TheWindowsOwnMinimiseBoxSendsItToTheTray) {
+    OpenSample();
+    Main->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Main->isHidden());
+    EXPECT_TRUE(Main->tiTray->Active());
+    Main->mnuOpenClick();
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_FALSE(Main->isMinimized());
+    EXPECT_FALSE(Main->tiTray->Active());
+}
+
 TEST_F(MainWindowTest, F1CallsTheHelpOfTheMainWindowAndShiftF1DoesNot) {
     OpenSample();
     QTest::keyClick(Main->edMask, Qt::Key_F1, Qt::ShiftModifier);
