@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace keplo {
 
@@ -195,17 +196,10 @@ void TFItem::FormShow() {
             Fields[Row - 1] = std::move(Field);
         }
         // The values from the first to the last, then the comment and the buttons.
-        QWidget* Previous = Fields[0]->ValueEdit;
-        for (int Row = 2; Row <= MaxFieldCount; ++Row) {
-            setTabOrder(Previous, Fields[Row - 1]->ValueEdit);
-            Previous = Fields[Row - 1]->ValueEdit;
-        }
-        for (QWidget* Next : {static_cast<QWidget*>(mmMemo), static_cast<QWidget*>(bbOk),
-                              static_cast<QWidget*>(bbCancel), static_cast<QWidget*>(bbHelp),
-                              static_cast<QWidget*>(bbPassword)}) {
-            setTabOrder(Previous, Next);
-            Previous = Next;
-        }
+        std::vector<QWidget*> Order;
+        for (const auto& Row : Fields) Order.push_back(Row->ValueEdit);
+        Order.insert(Order.end(), {mmMemo, bbOk, bbCancel, bbHelp, bbPassword});
+        for (std::size_t I = 1; I < Order.size(); ++I) setTabOrder(Order[I - 1], Order[I]);
     }
     const TSection& Section = Pwd.Sections.at(static_cast<std::size_t>(SectionIndex));
     const TPwdItem& Entry = Pwd.Items.at(static_cast<std::size_t>(EntryIndex));
