@@ -28,26 +28,11 @@ TClassRegistry<TCipherEntry>& TheRegistry() {
     return *Registry;
 }
 
-std::string TrimBlanks(const std::string& Text) {
-    auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= ' '; };
-    const auto First = std::find_if_not(Text.begin(), Text.end(), IsBlank);
-    const auto Last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
-    return First < Last ? std::string(First, Last) : std::string();
-}
-
 } // namespace
 
 bool RegisterCipherClass(TCipherClass CipherClass, const std::string& DisplayName,
                          const std::string& Comment) {
-    if (CipherClass == nullptr) return false;
-    std::string Name = TrimBlanks(DisplayName);
-    if (Name.empty()) {
-        std::string_view ClassName = CipherClass->ClassName;
-        if (!ClassName.empty() && ClassName.front() == 'T') ClassName.remove_prefix(1);
-        Name = ShortClassName(ClassName);
-    }
-    TheRegistry().Register(CipherClass, Name + "=" + Comment);
-    return true;
+    return TheRegistry().RegisterNamed(CipherClass, DisplayName, Comment);
 }
 
 const std::vector<TCipherEntry>& CipherClassList() {

@@ -105,6 +105,24 @@ public:
         FItems.push_back(std::move(E));
     }
 
+    // Registers a class under "Name=Extra": Name is DisplayName without blanks and control
+    // characters at its ends or, when that is empty, the class name without its leading "T"
+    // and its prefix up to the first underscore. False only for no class.
+    bool RegisterNamed(ClassRef Class, std::string_view DisplayName, const std::string& Extra) {
+        if (Class == nullptr) return false;
+        auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= ' '; };
+        while (!DisplayName.empty() && IsBlank(DisplayName.front())) DisplayName.remove_prefix(1);
+        while (!DisplayName.empty() && IsBlank(DisplayName.back())) DisplayName.remove_suffix(1);
+        std::string Name(DisplayName);
+        if (Name.empty()) {
+            std::string_view ClassName = ClassNameOf(Class);
+            if (!ClassName.empty() && ClassName.front() == 'T') ClassName.remove_prefix(1);
+            Name = ShortClassName(ClassName);
+        }
+        Register(Class, Name + "=" + Extra);
+        return true;
+    }
+
     // The text of an entry before its first equals sign.
     static std::string_view DisplayNameOf(const Entry& E) {
         const std::string_view Text = E.Text;

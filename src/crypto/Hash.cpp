@@ -164,26 +164,11 @@ TClassRegistry<THashEntry>& TheRegistry() {
     return *Registry;
 }
 
-std::string TrimBlanks(const std::string& Text) {
-    auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= ' '; };
-    const auto First = std::find_if_not(Text.begin(), Text.end(), IsBlank);
-    const auto Last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
-    return First < Last ? std::string(First, Last) : std::string();
-}
-
 } // namespace
 
 bool RegisterHashClass(THashClass HashClass, const std::string& DisplayName,
                        const std::string& Kind) {
-    if (HashClass == nullptr) return false;
-    std::string Name = TrimBlanks(DisplayName);
-    if (Name.empty()) {
-        std::string_view ClassName = HashClass->ClassName;
-        if (!ClassName.empty() && ClassName.front() == 'T') ClassName.remove_prefix(1);
-        Name = ShortClassName(ClassName);
-    }
-    TheRegistry().Register(HashClass, Name + "=" + Kind);
-    return true;
+    return TheRegistry().RegisterNamed(HashClass, DisplayName, Kind);
 }
 
 const std::vector<THashEntry>& HashClassList() {
