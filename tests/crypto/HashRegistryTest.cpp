@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "HashTestSupport.h"
 #include "Vectors.h"
 #include "base/Text.h"
 #include "crypto/ByteHelpers.h"
@@ -63,11 +64,6 @@ std::vector<THashClass> RegisteredHashes() {
     std::vector<THashClass> Classes;
     for (const auto& Entry : HashClassList()) Classes.push_back(Entry.Class);
     return Classes;
-}
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
 }
 
 std::string Data(std::size_t Size, unsigned Seed) {

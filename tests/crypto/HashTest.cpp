@@ -1,5 +1,6 @@
 // The hash framework: coding actions, chained protections, TMAC and the registry.
 #include "crypto/Hash.h"
+#include "HashTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <new>
@@ -13,11 +14,6 @@ using namespace keplo;
 using namespace keplo::test;
 
 namespace {
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
 
 std::string Data(std::size_t Size) {
     std::string S(Size, '\0');

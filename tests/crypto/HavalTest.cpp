@@ -3,6 +3,7 @@
 // expected digests; the 160-bit fold is written from our definition, with the s7 mask as a
 // parameter so that the published HAVAL-160 can be told apart from ours.
 #include "crypto/hashes/Haval.h"
+#include "HashTestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -19,25 +20,6 @@ namespace {
 
 constexpr uint32_t kOurMask = 0x6E000000;       // the library's HAVAL-160 fold
 constexpr uint32_t kPublishedMask = 0xFE000000; // the published HAVAL-160 fold
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
-
-std::string Digest(THash& Hash, const std::string& Message) {
-    Hash.Reset();
-    Hash.Update(Message.data(), static_cast<int32_t>(Message.size()));
-    Hash.Finish();
-    return DigestOf(Hash);
-}
-
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
 
 uint32_t Ror(uint32_t X, int S) {
     return S == 0 ? X : (X >> S) | (X << (32 - S));

@@ -1,5 +1,6 @@
 // The 64-byte-block machinery of the MD4 family, and MD4 itself.
 #include "crypto/hashes/MD4.h"
+#include "HashTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -28,25 +29,6 @@ protected:
         THash_MD4::CompressBlock(Block);
     }
 };
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
-
-std::string Digest(THash& Hash, const std::string& Message) {
-    Hash.Reset();
-    Hash.Update(Message.data(), static_cast<int32_t>(Message.size()));
-    Hash.Finish();
-    return DigestOf(Hash);
-}
-
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
 
 } // namespace
 

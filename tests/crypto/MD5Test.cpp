@@ -1,5 +1,6 @@
 // MD5: published vectors and a second, table-driven implementation written from RFC 1321.
 #include "crypto/hashes/MD5.h"
+#include "HashTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -13,25 +14,6 @@ using namespace keplo;
 using namespace keplo::test;
 
 namespace {
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
-
-std::string Digest(THash& Hash, const std::string& Message) {
-    Hash.Reset();
-    Hash.Update(Message.data(), static_cast<int32_t>(Message.size()));
-    Hash.Finish();
-    return DigestOf(Hash);
-}
-
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
 
 // MD5 as RFC 1321 gives it, as loops: the message orders and round functions from the
 // published tables, T[i] from its rule floor(2^32 |sin i|).

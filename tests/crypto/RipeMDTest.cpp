@@ -1,4 +1,5 @@
 #include "crypto/hashes/RipeMD.h"
+#include "HashTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -13,11 +14,6 @@ using namespace keplo::test;
 
 namespace {
 
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
-
 // The message fed in pieces that end at the given offsets.
 std::string DigestInPieces(THash& Hash, const std::string& M, std::vector<std::size_t> Cuts) {
     Hash.Reset();
@@ -29,13 +25,6 @@ std::string DigestInPieces(THash& Hash, const std::string& M, std::vector<std::s
     }
     Hash.Finish();
     return DigestOf(Hash);
-}
-
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SHA-0 and SHA-1: published vectors and a second implementation written from FIPS 180 and
 // FIPS 180-1 (an 80-word schedule, the step functions from their published truth tables).
 #include "crypto/hashes/SHA.h"
+#include "HashTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -14,25 +15,6 @@ using namespace keplo;
 using namespace keplo::test;
 
 namespace {
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
-
-std::string Digest(THash& Hash, const std::string& Message) {
-    Hash.Reset();
-    Hash.Update(Message.data(), static_cast<int32_t>(Message.size()));
-    Hash.Finish();
-    return DigestOf(Hash);
-}
-
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
 
 std::string ReferenceSHA(const std::string& Message, bool Rotate) {
     static const auto K = TableValues("sha_constants.txt");

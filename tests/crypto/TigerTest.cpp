@@ -3,6 +3,7 @@
 // published table file), run with arithmetic shifts for our Tiger and with logical shifts
 // for the published Tiger.
 #include "crypto/hashes/Tiger.h"
+#include "HashTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -15,25 +16,6 @@ using namespace keplo;
 using namespace keplo::test;
 
 namespace {
-
-std::string DigestOf(THash& Hash) {
-    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
-                       static_cast<std::size_t>(Hash.DigestSize()));
-}
-
-std::string Digest(THash& Hash, const std::string& Message) {
-    Hash.Reset();
-    Hash.Update(Message.data(), static_cast<int32_t>(Message.size()));
-    Hash.Finish();
-    return DigestOf(Hash);
-}
-
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
 
 enum class TShift { Arithmetic, Logical };
 
