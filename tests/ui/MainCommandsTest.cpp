@@ -331,6 +331,10 @@ TEST_F(MainCommandsTest, KeysFromTheFilterBoxRunTheirCommandsAndStillReachTheBox
     ModalAnswers.push_back(Close());
     QTest::keyClick(Main->edMask, Qt::Key_Return);
     EXPECT_EQ(ModalDialogs.back(), "FItem");
+    // The keypad's Enter as well.
+    ModalAnswers.push_back(Close());
+    QTest::keyClick(Main->edMask, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(ModalDialogs.size(), 3u);
     TypeText(Main->edMask, "g");
     QTest::keyClick(Main->edMask, Qt::Key_Home);
     SelectEntry(3);
