@@ -4,8 +4,6 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "ui/Application.h"
-#include "ui/UMain.h"
-#include "ui/UTrayPwd.h"
 
 #include <QCoreApplication>
 
@@ -34,8 +32,8 @@ int KeploMain(int argc, char** argv) {
     int Result = 0;
     {
         // The windows, in their order; the main window loads the database as it is made.
-        TFMain MainForm(Arguments);
-        TFTrayPwd TrayPwdForm;
+        TForms Forms(Arguments);
+        TFMain& MainForm = Forms.Main;
 
         if (Guard->Listen()) WriteHwnd(Guard->Hwnd());
         QObject::connect(Guard.get(), &TSingleInstance::WakeUp, &MainForm,

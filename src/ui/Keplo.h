@@ -1,7 +1,39 @@
 #pragma once
 // The program's start-up: the library, the single-instance test, the application, the
 // windows in their order, "Hwnd" for later starts, and the message loop.
+#include "ui/UAbout.h"
+#include "ui/UGen.h"
+#include "ui/UItem.h"
+#include "ui/UMain.h"
+#include "ui/UMove.h"
+#include "ui/UOptions.h"
+#include "ui/USec.h"
+#include "ui/USection.h"
+#include "ui/UTrayPwd.h"
+
+#include <string>
+#include <vector>
+
 namespace keplo {
+
+// The program's windows, each made once for the whole run, in this order: the main window
+// first (its creation loads the database), then the dialogs, which work on its database.
+// They go in the reverse order, the main window last.
+struct TForms {
+    explicit TForms(const std::vector<std::string>& Arguments)
+        : Main(Arguments), Section(Main.Pwd), Sec(Main.Pwd), Item(Main.Pwd), Options(Main),
+          Move(Main.Pwd) {}
+
+    TFMain Main;
+    TFSection Section;
+    TFSec Sec;
+    TFItem Item;
+    TFAbout About;
+    TFOptions Options;
+    TFMove Move;
+    TFTrayPwd TrayPwd;
+    TFGen Gen;
+};
 
 int KeploMain(int argc, char** argv);
 

@@ -75,7 +75,9 @@ void TTabControl::resizeEvent(QResizeEvent*) {
 }
 
 void TTabControl::mouseReleaseEvent(QMouseEvent* Event) {
-    emit MouseUp(Event->button());
+    // A release that a control on the area (or the tab row, which has told it already) did
+    // not take comes on to here: only one over the bare area is the tab control's own.
+    if (!childAt(Event->position().toPoint())) emit MouseUp(Event->button());
 }
 
 bool TTabControl::eventFilter(QObject* Watched, QEvent* Event) {

@@ -11,7 +11,12 @@
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
 #include "ui/Tray.h"
+#include "ui/UAbout.h"
+#include "ui/UItem.h"
+#include "ui/UMove.h"
+#include "ui/UOptions.h"
 #include "ui/UPassword.h"
+#include "ui/USection.h"
 #include "ui/UTrayPwd.h"
 
 #include <QAction>
@@ -30,6 +35,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace keplo {
 
@@ -240,6 +247,14 @@ void TFMain::CreateComponents() {
     On(edMask, &QLineEdit::textChanged, &TFMain::edMaskChange);
     On(lbxAccs, &QListWidget::itemSelectionChanged, &TFMain::lbxAccsClick);
     On(sbMinimize, &QToolButton::clicked, &TFMain::sbMinimizeClick);
+    On(bbAdd, &QPushButton::clicked, &TFMain::bbAddClick);
+    On(bbEdit, &QPushButton::clicked, &TFMain::bbEditClick);
+    On(bbMove, &QPushButton::clicked, &TFMain::bbMoveClick);
+    On(bbDel, &QPushButton::clicked, &TFMain::bbDelClick);
+    On(bbSecEdit, &QPushButton::clicked, &TFMain::bbSecEditClick);
+    On(mnOptions, &QAction::triggered, &TFMain::mnOptionsClick);
+    On(mnAbout, &QAction::triggered, &TFMain::mnAboutClick);
+    On(mnuAdd, &QAction::triggered, &TFMain::mnuAddClick);
     On(bbMore, &QPushButton::clicked, &TFMain::bbMoreClick);
     On(bbHelp, &QPushButton::clicked, &TFMain::bbHelpClick);
     On(bbExit, &QPushButton::clicked, &TFMain::bbExitClick);
@@ -341,6 +356,13 @@ void TFMain::RefreshTabs() {
     UpdateCommands();
 }
 
+int TFMain::CurrentSection() const {
+    const int Section = tcTabs->TabIndex();
+    const bool Valid = Section >= 0 && Section < Pwd.SectionCount &&
+                       Section < static_cast<int>(Pwd.Sections.size());
+    return Valid ? Section : -1;
+}
+
 void TFMain::UpdateCommands() {
     // Without a section there is nothing to add an entry to, nor any entry.
     const bool HasSection = tcTabs->Count() > 0;
@@ -440,8 +462,8 @@ void TFMain::tcTabsChange() {
     ShowSection(tcTabs->TabIndex());
 }
 
-void TFMain::tcTabsMouseUp(Qt::MouseButton) {
-    // The right button opens the section list, which comes with the section editors.
+void TFMain::tcTabsMouseUp(Qt::MouseButton Button) {
+    if (Button == Qt::RightButton) bbSecEditClick();
 }
 
 void TFMain::edMaskChange() {
@@ -449,8 +471,16 @@ void TFMain::edMaskChange() {
 }
 
 void TFMain::ApplyChanges() {
-    if (Changed) SaveBase();
+    // The list is rebuilt also when the save fails: its lines must carry the indexes the
+    // entries have now, or the next command would act on another entry.
+    std::exception_ptr Failure;
+    try {
+        if (Changed) SaveBase();
+    } catch (...) {
+        Failure = std::current_exception();
+    }
     ShowSection(tcTabs->TabIndex());
+    if (Failure) std::rethrow_exception(Failure);
 }
 
 void TFMain::SaveBase() {
@@ -529,9 +559,27 @@ void TFMain::mnuExitClick() {
 }
 
 void TFMain::FormKeyDown(QKeyEvent& Key) {
-    if (Key.modifiers() != Qt::NoModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
+    // The keypad's keys (its Enter, Insert and Delete) count as the others.
+    const Qt::KeyboardModifiers Modifiers = Key.modifiers() & ~Qt::KeypadModifier;
+    if (Key.key() == Qt::Key_F1 && (Modifiers & Qt::ControlModifier)) {
+        mnAboutClick();
         return;
+    }
+    if (Modifiers != Qt::NoModifier || QGuiApplication::mouseButtons() != Qt::NoButton) return;
     switch (Key.key()) {
+    case Qt::Key_Insert:
+        bbAddClick();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        bbEditClick();
+        break;
+    case Qt::Key_Delete:
+        bbDelClick();
+        break;
+    case Qt::Key_F5:
+        bbSecEditClick();
+        break;
     case Qt::Key_Escape:
         MinimizeApp();
         break;
@@ -541,6 +589,122 @@ void TFMain::FormKeyDown(QKeyEvent& Key) {
     default:
         break;
     }
+}
+
+// The commands on entries, sections and options.
+
+void TFMain::bbEditClick() {
+    const int Entry = SelectedEntry();
+    const int Section = CurrentSection();
+    if (Entry < 0 || Entry >= Pwd.ItemCount || Section < 0 || !FItem) return;
+    FItem->EntryIndex = Entry;
+    FItem->SectionIndex = Section;
+    if (ShowModal(*FItem) != mrOk) return;
+    Changed = true;
+    ApplyChanges();
+}
+
+void TFMain::bbAddClick() {
+    const int Section = CurrentSection();
+    if (Section < 0 || !FItem) return;
+    ++Pwd.ItemCount;
+    if (static_cast<int>(Pwd.Items.size()) < Pwd.ItemCount) Pwd.Items.resize(Pwd.ItemCount);
+    // The slot may still hold an entry deleted before: the new one starts empty.
+    TPwdItem& Entry = Pwd.Items[Pwd.ItemCount - 1];
+    Entry = TPwdItem();
+    Entry.SectionID = Pwd.Sections[Section].ID;
+    FItem->SectionIndex = Section;
+    FItem->EntryIndex = Pwd.ItemCount - 1;
+    int Result = mrCancel;
+    try {
+        Result = ShowModal(*FItem);
+    } catch (...) {
+        // The dialog never got to the entry: it is no part of the database.
+        --Pwd.ItemCount;
+        throw;
+    }
+    if (Result == mrCancel) {
+        --Pwd.ItemCount;
+        return;
+    }
+    Changed = true;
+    ApplyChanges();
+}
+
+void TFMain::mnuAddClick() {
+    // One of our dialogs is up (the entry dialog itself, perhaps): it only comes forward; a
+    // dialog cannot be shown twice, nor an entry added under another one's feet.
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+        Modal->raise();
+        Modal->activateWindow();
+        return;
+    }
+    bbAddClick();
+}
+
+void TFMain::bbDelClick() {
+    const int Entry = SelectedEntry();
+    if (Entry < 0 || Entry >= Pwd.ItemCount) return;
+    if (MessageDlg(this, DeleteEntryText, mtConfirmation, mbYes | mbNo) != mrYes) return;
+    // The entry's secrets are overwritten; the emptied entry travels to the end of the
+    // array, behind the count, while the ones after it move down by one place.
+    TPwdItem& Deleted = Pwd.Items[Entry];
+    for (std::string& Value : Deleted.Values) SecureWipe(Value);
+    SecureWipe(Deleted.Comment);
+    Deleted.SectionID = 0;
+    for (int I = Entry; I + 1 < Pwd.ItemCount; ++I) std::swap(Pwd.Items[I], Pwd.Items[I + 1]);
+    --Pwd.ItemCount;
+    Changed = true;
+    ApplyChanges();
+}
+
+void TFMain::bbMoveClick() {
+    const int Entry = SelectedEntry();
+    if (Entry < 0 || Entry >= Pwd.ItemCount || !FMove) return;
+    FMove->EntryIndex = Entry;
+    if (ShowModal(*FMove) != mrOk) return;
+    Changed = true;
+    ApplyChanges();
+}
+
+void TFMain::bbSecEditClick() {
+    if (!FSection) return;
+    ShowModal(*FSection);
+    // The list changes the sections in place: saved whatever its result, and the tabs are
+    // rebuilt also when the save fails, so that each tab names its section again.
+    std::exception_ptr Failure;
+    try {
+        SaveBase();
+    } catch (...) {
+        Failure = std::current_exception();
+    }
+    RefreshTabs();
+    ShowSection(0);
+    if (Failure) std::rethrow_exception(Failure);
+}
+
+void TFMain::mnOptionsClick() {
+    if (!FOptions) return;
+    ShowModal(*FOptions);
+    for (auto& Row : Fields)
+        if (Row) Row->UpdateMask();
+    // Key 0 releases a hot key that the options have cleared.
+    hkTray->SetKey(HotKey);
+    // The settings are kept, and the window rebuilt, also when the database cannot be saved.
+    std::exception_ptr Failure;
+    try {
+        SaveBase();
+    } catch (...) {
+        Failure = std::current_exception();
+    }
+    SaveSettings();
+    RefreshTabs();
+    ShowSection(0);
+    if (Failure) std::rethrow_exception(Failure);
+}
+
+void TFMain::mnAboutClick() {
+    if (FAbout) ShowModal(*FAbout);
 }
 
 // The tray.

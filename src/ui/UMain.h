@@ -47,6 +47,10 @@ std::string DatabaseFileName(const std::vector<std::string>& Arguments);
 // another process.
 inline constexpr const char* OpenLogVariable = "KEPLO_TEST_OPEN_LOG";
 
+// The question before an entry is deleted.
+inline const QString DeleteEntryText =
+    QStringLiteral("Вы действительно хотите удалить эту запись?");
+
 class TFMain : public QWidget, public TKeyPreview {
     Q_OBJECT
 public:
@@ -135,6 +139,14 @@ public:
     // Event handlers.
     void tcTabsChange();
     void tcTabsMouseUp(Qt::MouseButton Button);
+    void bbEditClick();
+    void bbAddClick();
+    void bbDelClick();
+    void bbMoveClick();
+    void bbSecEditClick();
+    void mnOptionsClick();
+    void mnAboutClick();
+    void mnuAddClick();
     void edMaskChange();
     void lbxAccsClick();
     void sbMinimizeClick();
@@ -166,6 +178,8 @@ private:
     void FormShow();
     void FormClose();
     void UpdateCommands();
+    // The index of the current tab's section; -1 when there is no section.
+    int CurrentSection() const;
     void NoteOpenForTests() const;
 
     bool FShowHint = false;
