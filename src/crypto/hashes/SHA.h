@@ -17,6 +17,8 @@ public:
 
 protected:
     void CompressBlock(const uint8_t* Block) override;
+    // The processor's form may expand the schedules of two blocks at once.
+    void CompressBlocks(const uint8_t* Blocks, std::size_t Count) override;
 
     // True: rotate each expanded schedule word by one bit (SHA-1). Set only by THash_SHA1.
     bool RotateSchedule = false;
@@ -30,9 +32,10 @@ public:
     void Reset() override;
 };
 
-// Picks the form of the SHA compression for this processor: one for AVX2 with BMI2, one for
-// any other (also when Portable is true). The hash unit's start calls it once, before any
-// hash runs; both forms give the same digests. Until then the portable form serves.
+// Picks the form of the SHA compression for this processor: one for AVX2 with BMI2 (two
+// blocks' schedules at once), one for any other (also when Portable is true). The hash unit's
+// start calls it once, before any hash runs; both forms give the same digests. Until then the
+// portable form serves.
 void ChooseShaSchedule(bool Portable = false);
 
 } // namespace keplo
