@@ -86,15 +86,35 @@ protected:
     }
 };
 
-// Runs a test body under one form of the compression and goes back to the processor's form
-// (as the library starts) however the body ends.
+// Runs a test body under one form of the compression and goes back to the fastest (as the
+// library starts) however the body ends.
 class TFormScope {
 public:
-    explicit TFormScope(bool Portable) { ChooseShaSchedule(Portable); }
+    explicit TFormScope(TShaForm Form) { ChooseShaSchedule(Form); }
     ~TFormScope() { ChooseShaSchedule(); }
     TFormScope(const TFormScope&) = delete;
     TFormScope& operator=(const TFormScope&) = delete;
 };
+
+// Every form this processor runs, the portable one first.
+std::vector<TShaForm> Forms() {
+    std::vector<TShaForm> Out;
+    for (TShaForm Form : {TShaForm::Portable, TShaForm::Avx2, TShaForm::Avx512})
+        if (Form <= FastestShaForm()) Out.push_back(Form);
+    return Out;
+}
+
+const char* NameOf(TShaForm Form) {
+    switch (Form) {
+    case TShaForm::Portable:
+        return "portable";
+    case TShaForm::Avx2:
+        return "AVX2";
+    case TShaForm::Avx512:
+        return "AVX-512";
+    }
+    return "?";
+}
 
 } // namespace
 
@@ -153,27 +173,30 @@ TEST(SHA, FinalBlocksCarryTheLengthMostSignificantByteFirst) {
     }
 }
 
-TEST(SHA, BothFormsOfTheCompressionAgree) {
+TEST(SHA, EveryFormOfTheCompressionAgrees) {
     THash_SHA Sha0;
     THash_SHA1 Sha1;
-    std::vector<std::string> Digests[2];
-    for (bool Portable : {true, false}) {
-        const TFormScope Form(Portable);
+    std::vector<std::vector<std::string>> Digests;
+    for (TShaForm Form : Forms()) {
+        const TFormScope Scope(Form);
+        Digests.emplace_back();
         for (std::size_t Size : {0, 3, 56, 64, 200, 5000}) {
             const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 1);
-            Digests[Portable].push_back(Digest(Sha0, M));
-            Digests[Portable].push_back(Digest(Sha1, M));
-            ASSERT_EQ(ToHex(Digests[Portable].back()), ToHex(ReferenceSHA(M, true))) << Size;
+            Digests.back().push_back(Digest(Sha0, M));
+            Digests.back().push_back(Digest(Sha1, M));
+            ASSERT_EQ(ToHex(Digests.back().back()), ToHex(ReferenceSHA(M, true)))
+                << NameOf(Form) << " " << Size;
         }
     }
-    EXPECT_EQ(Digests[0], Digests[1]);
+    for (std::size_t i = 1; i < Digests.size(); ++i)
+        EXPECT_EQ(Digests[i], Digests[0]) << NameOf(Forms()[i]);
 }
 
-// The fast form expands two blocks' schedules at once, the next pair's while a pair's steps
-// run, and takes an odd last block alone; the portable form takes one block at a time. Every
-// length up to 300 bytes, lengths that leave every count of whole blocks, and inputs of
-// several KiB, fed by every road to the compression, give the second implementation's digest
-// under both forms and both classes.
+// The AVX2 and AVX-512 forms expand two blocks' schedules at once, the next pair's while a
+// pair's steps run, and take an odd last block alone; the portable form takes one block at a
+// time. Every length up to 300 bytes, lengths that leave every count of whole blocks, and
+// inputs of several KiB, fed by every road to the compression, give the second
+// implementation's digest under every form and both classes.
 TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
     std::vector<std::size_t> Sizes;
     for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
@@ -181,8 +204,8 @@ TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
     for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
     THash_SHA Sha0;
     THash_SHA1 Sha1;
-    for (bool Portable : {true, false}) {
-        const TFormScope Form(Portable);
+    for (TShaForm Form : Forms()) {
+        const TFormScope Scope(Form);
         for (std::size_t Size : Sizes) {
             const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 11);
             for (const auto& [Hash, Rotate] :
@@ -190,8 +213,8 @@ TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
                 const std::string Expected = ToHex(ReferenceSHA(M, Rotate));
                 for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
                     ASSERT_EQ(ToHex(Digest), Expected)
-                        << (Portable ? "portable" : "fast") << ", SHA" << (Rotate ? "-1 " : "-0 ")
-                        << Size << ", " << Name;
+                        << NameOf(Form) << ", SHA" << (Rotate ? "-1 " : "-0 ") << Size << ", "
+                        << Name;
             }
         }
     }

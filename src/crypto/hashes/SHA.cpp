@@ -1,10 +1,11 @@
 // SHA-0 and SHA-1: the 80 steps straight-line, with the message schedule expanded four words
-// at a time in vectors while the steps run. Two forms of the same code are compiled: a
+// at a time in vectors while the steps run. The same code is compiled in three forms: a
 // portable one that takes one block at a time and expands its schedule sixteen steps ahead of
-// its use, and one for processors with AVX2 and BMI2 that expands the schedules of two blocks
-// at once (one in each half of a 256-bit vector) while the steps of the two blocks before
-// run, and whose steps use the three-operand rotations and the and-not. The hash unit's start
-// picks one; both compute the same words.
+// its use; one for processors with AVX2 and BMI2 that expands the schedules of two blocks at
+// once (one in each half of a 256-bit vector) while the steps of the two blocks before run,
+// and whose steps use the three-operand rotations and the and-not; and that one again for
+// processors that also have AVX-512VL. The hash unit's start picks one; all compute the same
+// words.
 #include "crypto/hashes/SHA.h"
 
 #include <bit>
@@ -13,10 +14,10 @@
 #include "crypto/ByteHelpers.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KEPLO_SHA_AVX2_FORM 1
+#define KEPLO_SHA_X86_FORMS 1
 #endif
 
-// The vector helpers below return vectors by value; they are always inlined into the two
+// The vector helpers below return vectors by value; they are always inlined into the
 // forms, so the warning about the calling convention of 256-bit vectors outside AVX code does
 // not concern them.
 #if defined(__clang__)
@@ -225,7 +226,13 @@ template <int Lanes, TSide Side, int Block, bool Fast, class TSched>
 KEPLO_SHA_INLINE void CompressOne(uint32_t (&H)[5], const uint32_t* WK, TSched& S) {
     uint32_t R[5] = {H[0], H[1], H[2], H[3], H[4]};
     StepsFrom<0, Lanes, Side, Block, Fast>(R, WK, S);
-    for (int I = 0; I < 5; ++I) H[I] += R[I];
+    // Written out rather than as loops: the words must stay in registers, and only complete
+    // unrolling at the highest optimisation level would turn a loop over them into that.
+    H[0] += R[0];
+    H[1] += R[1];
+    H[2] += R[2];
+    H[3] += R[3];
+    H[4] += R[4];
 }
 
 // Count blocks onto the five state words. V is the vector of one block (four lanes) or of
@@ -264,7 +271,11 @@ KEPLO_SHA_INLINE void CompressBody(uint32_t* State, const uint8_t* Blocks, std::
         S.template Groups<0, 4>();
         CompressOne<4, TSide::Ahead, 0, Fast>(H, WK, S);
     }
-    for (int I = 0; I < 5; ++I) State[I] = H[I];
+    State[0] = H[0];
+    State[1] = H[1];
+    State[2] = H[2];
+    State[3] = H[3];
+    State[4] = H[4];
 }
 
 template <bool Rotate>
@@ -272,10 +283,18 @@ void CompressPortable(uint32_t* State, const uint8_t* Blocks, std::size_t Count)
     CompressBody<TWords4, Rotate, false>(State, Blocks, Count);
 }
 
-#if KEPLO_SHA_AVX2_FORM
+#if KEPLO_SHA_X86_FORMS
 template <bool Rotate>
 __attribute__((target("avx2,bmi,bmi2"))) void CompressAvx2(uint32_t* State, const uint8_t* Blocks,
                                                            std::size_t Count) {
+    CompressBody<TWords8, Rotate, true>(State, Blocks, Count);
+}
+
+// The same code again: with AVX-512VL the compiler writes the schedule's three-way xors as one
+// instruction and its rotations as one (on 256-bit vectors, which keep the clock as AVX2 does).
+template <bool Rotate>
+__attribute__((target("avx2,bmi,bmi2,avx512f,avx512vl"))) void
+CompressAvx512(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
     CompressBody<TWords8, Rotate, true>(State, Blocks, Count);
 }
 #endif
@@ -286,20 +305,38 @@ TCompress CompressSHA1 = &CompressPortable<true>;
 
 } // namespace
 
-void ChooseShaSchedule(bool Portable) {
-#if KEPLO_SHA_AVX2_FORM
+TShaForm FastestShaForm() {
+#if KEPLO_SHA_X86_FORMS
     __builtin_cpu_init();
-    if (!Portable && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
         __builtin_cpu_supports("bmi2")) {
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+            return TShaForm::Avx512;
+        return TShaForm::Avx2;
+    }
+#endif
+    return TShaForm::Portable;
+}
+
+void ChooseShaSchedule(TShaForm Form) {
+    // A form this processor lacks is never run: the fastest it has serves instead.
+    if (Form > FastestShaForm()) Form = FastestShaForm();
+    switch (Form) {
+#if KEPLO_SHA_X86_FORMS
+    case TShaForm::Avx512:
+        CompressSHA = &CompressAvx512<false>;
+        CompressSHA1 = &CompressAvx512<true>;
+        return;
+    case TShaForm::Avx2:
         CompressSHA = &CompressAvx2<false>;
         CompressSHA1 = &CompressAvx2<true>;
         return;
-    }
-#else
-    (void)Portable;
 #endif
-    CompressSHA = &CompressPortable<false>;
-    CompressSHA1 = &CompressPortable<true>;
+    default:
+        CompressSHA = &CompressPortable<false>;
+        CompressSHA1 = &CompressPortable<true>;
+        return;
+    }
 }
 
 const THashClassInfo THash_SHA::ClassInfo = {"THash_SHA", 20, kKnownAnswerSHA,
