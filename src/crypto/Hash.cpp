@@ -188,7 +188,7 @@ THashClass DefaultHashClass() {
 }
 
 void InitHashUnit() {
-    // SHA's compression in the form for this processor (both forms compute the same).
+    // SHA's compression in the fastest form this processor runs (all forms compute the same).
     ChooseShaSchedule();
 
     // The classes in the library's order. Each family adds its lines at its place.

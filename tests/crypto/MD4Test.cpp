@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "Feedings.h"
 #include "ReferenceHashes.h"
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
@@ -46,6 +47,28 @@ TEST(MD4, AgreesWithASecondImplementation) {
         const std::string M = Bytes(Size, static_cast<unsigned>(Size));
         ASSERT_EQ(ToHex(Digest(Hash, M)), ToHex(ReferenceMD4(M))) << Size;
     }
+}
+
+// An MD4 object compresses an Update's whole blocks all at once with its state in registers;
+// a descendant (the probe) and the block buffer take them one by one. Every road gives the
+// digest of the second implementation.
+TEST(MD4, EveryRoadToTheCompressionGivesTheSameDigest) {
+    THash_MD4 Fast;
+    TProbe OneByOne;
+    std::vector<std::size_t> Sizes;
+    for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
+    for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
+    for (std::size_t Size : Sizes) {
+        const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 7);
+        const std::string Expected = ToHex(ReferenceMD4(M));
+        for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
+            for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
+                ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
+    }
+    // The probe saw every block: 16 KiB and 17 bytes take 256 blocks and one final block.
+    OneByOne.Blocks.clear();
+    Digest(OneByOne, Bytes(16 * 1024 + 17, 1));
+    EXPECT_EQ(OneByOne.Blocks.size(), 257u);
 }
 
 TEST(MD4, KnownAnswerIsTheDigestOfTestBlock) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "Feedings.h"
 #include "ReferenceHashes.h"
 #include "TableFiles.h"
 #include "Vectors.h"
@@ -66,6 +67,21 @@ TEST(MD5, EqualsTheSecondImplementationAcrossBlockBoundaries) {
     for (std::size_t Size : {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000}) {
         const std::string M = Bytes(Size, static_cast<unsigned>(Size));
         ASSERT_EQ(ToHex(Digest(Hash, M)), ToHex(ReferenceMD5(M))) << Size;
+    }
+}
+
+// All whole blocks of an Update at once (the state kept in registers across them) or one by
+// one from the block buffer: the same digests, those of the second implementation.
+TEST(MD5, EveryRoadToTheCompressionGivesTheSameDigest) {
+    THash_MD5 Hash;
+    std::vector<std::size_t> Sizes;
+    for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
+    for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
+    for (std::size_t Size : Sizes) {
+        const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 7);
+        const std::string Expected = ToHex(ReferenceMD5(M));
+        for (const auto& [Name, Digest] : DigestsOfFeedings(Hash, M))
+            ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "Feedings.h"
 #include "ReferenceHashes.h"
 #include "TableFiles.h"
 #include "Vectors.h"
@@ -60,7 +61,42 @@ protected:
         Blocks.emplace_back(reinterpret_cast<const char*>(Block), 64);
         THash_SHA1::CompressBlock(Block);
     }
+    void CompressBlocks(const uint8_t* Data, std::size_t Count) override {
+        for (std::size_t i = 0; i < Count; ++i)
+            Blocks.emplace_back(reinterpret_cast<const char*>(Data) + 64 * i, 64);
+        THash_SHA1::CompressBlocks(Data, Count);
+    }
 };
+
+// Runs a test body under one form of the compression and goes back to the fastest (as the
+// library starts) however the body ends.
+class TFormScope {
+public:
+    explicit TFormScope(TShaForm Form) { ChooseShaSchedule(Form); }
+    ~TFormScope() { ChooseShaSchedule(); }
+    TFormScope(const TFormScope&) = delete;
+    TFormScope& operator=(const TFormScope&) = delete;
+};
+
+// Every form this processor runs, the portable one first.
+std::vector<TShaForm> Forms() {
+    std::vector<TShaForm> Out;
+    for (TShaForm Form : {TShaForm::Portable, TShaForm::Avx2, TShaForm::Avx512})
+        if (Form <= FastestShaForm()) Out.push_back(Form);
+    return Out;
+}
+
+const char* NameOf(TShaForm Form) {
+    switch (Form) {
+    case TShaForm::Portable:
+        return "portable";
+    case TShaForm::Avx2:
+        return "AVX2";
+    case TShaForm::Avx512:
+        return "AVX-512";
+    }
+    return "?";
+}
 
 } // namespace
 
@@ -119,19 +155,61 @@ TEST(SHA, FinalBlocksCarryTheLengthMostSignificantByteFirst) {
     }
 }
 
-TEST(SHA, BothFormsOfTheCompressionAgree) {
+TEST(SHA, EveryFormOfTheCompressionAgrees) {
     THash_SHA Sha0;
     THash_SHA1 Sha1;
-    std::vector<std::string> Digests[2];
-    for (bool Portable : {true, false}) {
-        ChooseShaSchedule(Portable);
+    std::vector<std::vector<std::string>> Digests;
+    for (TShaForm Form : Forms()) {
+        const TFormScope Scope(Form);
+        Digests.emplace_back();
         for (std::size_t Size : {0, 3, 56, 64, 200, 5000}) {
             const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 1);
-            Digests[Portable].push_back(Digest(Sha0, M));
-            Digests[Portable].push_back(Digest(Sha1, M));
-            ASSERT_EQ(ToHex(Digests[Portable].back()), ToHex(ReferenceSHA(M, true))) << Size;
+            Digests.back().push_back(Digest(Sha0, M));
+            Digests.back().push_back(Digest(Sha1, M));
+            ASSERT_EQ(ToHex(Digests.back().back()), ToHex(ReferenceSHA(M, true)))
+                << NameOf(Form) << " " << Size;
         }
     }
-    ChooseShaSchedule(); // as the library starts
-    EXPECT_EQ(Digests[0], Digests[1]);
+    for (std::size_t i = 1; i < Digests.size(); ++i)
+        EXPECT_EQ(Digests[i], Digests[0]) << NameOf(Forms()[i]);
+}
+
+// The AVX2 and AVX-512 forms expand two blocks' schedules at once, the next pair's while a
+// pair's steps run, and take an odd last block alone; the portable form takes one block at a
+// time. Every length up to 300 bytes, lengths that leave every count of whole blocks, and
+// inputs of several KiB, fed by every road to the compression, give the second
+// implementation's digest under every form and both classes.
+TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
+    std::vector<std::size_t> Sizes;
+    for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
+    for (std::size_t Size = 301; Size <= 2100; Size += 37) Sizes.push_back(Size);
+    for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
+    THash_SHA Sha0;
+    THash_SHA1 Sha1;
+    for (TShaForm Form : Forms()) {
+        const TFormScope Scope(Form);
+        for (std::size_t Size : Sizes) {
+            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 11);
+            for (const auto& [Hash, Rotate] :
+                 {std::pair<THash*, bool>{&Sha0, false}, std::pair<THash*, bool>{&Sha1, true}}) {
+                const std::string Expected = ToHex(ReferenceSHA(M, Rotate));
+                for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
+                    ASSERT_EQ(ToHex(Digest), Expected)
+                        << NameOf(Form) << ", SHA" << (Rotate ? "-1 " : "-0 ") << Size << ", "
+                        << Name;
+            }
+        }
+    }
+}
+
+// A descendant that replaces the compressions sees every block once, in order, whichever
+// road the blocks take.
+TEST(SHA, ADescendantSeesEveryBlockInOrder) {
+    const std::string M = Bytes(64 * 7 + 9, 3);
+    TProbe Hash;
+    Digest(Hash, M);
+    ASSERT_EQ(Hash.Blocks.size(), 8u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(Hash.Blocks[i], M.substr(64 * i, 64)) << i;
+    EXPECT_EQ(Hash.Blocks[7].substr(0, 9), M.substr(64 * 7));
+    EXPECT_EQ(ToHex(DigestOf(Hash)), ToHex(ReferenceSHA(M, true)));
 }

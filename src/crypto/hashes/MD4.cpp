@@ -1,6 +1,7 @@
 #include "crypto/hashes/MD4.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "base/Wipe.h"
 #include "crypto/ByteHelpers.h"
@@ -16,6 +17,96 @@ constexpr uint32_t kStartWords[10] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x1032
 // MD4 of TestBlock.
 constexpr uint8_t kKnownAnswerMD4[16] = {0x69, 0x45, 0x09, 0xB8, 0x16, 0x66, 0x09, 0xE2,
                                          0xDB, 0xA3, 0x7F, 0x10, 0xF7, 0x61, 0xAD, 0x88};
+
+// MD4 (RFC 1320) of one block onto the four state words: three rounds of sixteen steps,
+// written out.
+[[gnu::always_inline]] inline void CompressMD4(uint32_t& H0, uint32_t& H1, uint32_t& H2,
+                                               uint32_t& H3, const uint8_t* Block) {
+    uint32_t A = H0, B = H1, C = H2, D = H3;
+
+// Each step adds the message word, the constant and the terms that do not depend on b (the
+// word the step before computed) first, so that the chain from step to step is as short as
+// it gets: round 1 waits for an and and an xor, rounds 2 and 3 for one operation. The
+// majority is written as the sum of two terms that never share a bit.
+#define F1(b, c, d) ((((c) ^ (d)) & (b)) ^ (d))
+#define STEP1(a, b, c, d, k, s) a = RotateLeft32(a + LoadLE32(Block + 4 * (k)) + F1(b, c, d), s)
+#define STEP2(a, b, c, d, k, s)                                                                    \
+    a = RotateLeft32(                                                                              \
+        a + LoadLE32(Block + 4 * (k)) + 0x5A827999u + ((c) & (d)) + ((b) & ((c) ^ (d))), s)
+#define STEP3(a, b, c, d, k, s)                                                                    \
+    a = RotateLeft32(a + LoadLE32(Block + 4 * (k)) + 0x6ED9EBA1u + ((b) ^ ((c) ^ (d))), s)
+
+    STEP1(A, B, C, D, 0, 3);
+    STEP1(D, A, B, C, 1, 7);
+    STEP1(C, D, A, B, 2, 11);
+    STEP1(B, C, D, A, 3, 19);
+    STEP1(A, B, C, D, 4, 3);
+    STEP1(D, A, B, C, 5, 7);
+    STEP1(C, D, A, B, 6, 11);
+    STEP1(B, C, D, A, 7, 19);
+    STEP1(A, B, C, D, 8, 3);
+    STEP1(D, A, B, C, 9, 7);
+    STEP1(C, D, A, B, 10, 11);
+    STEP1(B, C, D, A, 11, 19);
+    STEP1(A, B, C, D, 12, 3);
+    STEP1(D, A, B, C, 13, 7);
+    STEP1(C, D, A, B, 14, 11);
+    STEP1(B, C, D, A, 15, 19);
+
+    STEP2(A, B, C, D, 0, 3);
+    STEP2(D, A, B, C, 4, 5);
+    STEP2(C, D, A, B, 8, 9);
+    STEP2(B, C, D, A, 12, 13);
+    STEP2(A, B, C, D, 1, 3);
+    STEP2(D, A, B, C, 5, 5);
+    STEP2(C, D, A, B, 9, 9);
+    STEP2(B, C, D, A, 13, 13);
+    STEP2(A, B, C, D, 2, 3);
+    STEP2(D, A, B, C, 6, 5);
+    STEP2(C, D, A, B, 10, 9);
+    STEP2(B, C, D, A, 14, 13);
+    STEP2(A, B, C, D, 3, 3);
+    STEP2(D, A, B, C, 7, 5);
+    STEP2(C, D, A, B, 11, 9);
+    STEP2(B, C, D, A, 15, 13);
+
+    STEP3(A, B, C, D, 0, 3);
+    STEP3(D, A, B, C, 8, 9);
+    STEP3(C, D, A, B, 4, 11);
+    STEP3(B, C, D, A, 12, 15);
+    STEP3(A, B, C, D, 2, 3);
+    STEP3(D, A, B, C, 10, 9);
+    STEP3(C, D, A, B, 6, 11);
+    STEP3(B, C, D, A, 14, 15);
+    STEP3(A, B, C, D, 1, 3);
+    STEP3(D, A, B, C, 9, 9);
+    STEP3(C, D, A, B, 5, 11);
+    STEP3(B, C, D, A, 13, 15);
+    STEP3(A, B, C, D, 3, 3);
+    STEP3(D, A, B, C, 11, 9);
+    STEP3(C, D, A, B, 7, 11);
+    STEP3(B, C, D, A, 15, 15);
+
+#undef STEP3
+#undef STEP2
+#undef STEP1
+#undef F1
+
+    H0 += A;
+    H1 += B;
+    H2 += C;
+    H3 += D;
+}
+
+// Count blocks onto StateWords, the state held in registers from block to block.
+void CompressMD4Blocks(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
+    uint32_t H0 = State[0], H1 = State[1], H2 = State[2], H3 = State[3];
+    for (; Count > 0; --Count, Blocks += 64) CompressMD4(H0, H1, H2, H3, Blocks);
+    State[0] = H0;
+    State[1] = H1;
+    State[2] = H2;
+    State[3] = H3;
+}
 
 } // namespace
 
@@ -60,8 +151,25 @@ void THash_MD4::Update(const void* Data, int32_t Size) {
         P += Room;
         Left -= Room;
     }
-    for (; Left >= 64; Left -= 64, P += 64) CompressBlock(P);
+    // All whole blocks at once. None of them can lie in StateWords: the input that does (a
+    // digest chained into its own hash) is at most 40 bytes long.
+    if (const std::size_t Whole = Left / 64; Whole > 0) {
+        CompressBlocks(P, Whole);
+        P += 64 * Whole;
+        Left %= 64;
+    }
     if (Left > 0) std::memcpy(BlockBuffer, P, Left);
+}
+
+void THash_MD4::CompressBlocks(const uint8_t* Blocks, std::size_t Count) {
+    // An MD4 object runs its own compression over all of them at once. Every descendant
+    // (the other hashes of the family, and any class that replaces MD4's CompressBlock) sees
+    // each block in its own CompressBlock unless it brings its own CompressBlocks.
+    if (typeid(*this) == typeid(THash_MD4)) {
+        CompressMD4Blocks(StateWords, Blocks, Count);
+        return;
+    }
+    for (; Count > 0; --Count, Blocks += 64) CompressBlock(Blocks);
 }
 
 void THash_MD4::PadAndCompress(uint8_t PadByte, bool LengthBigEndian) {
@@ -90,77 +198,8 @@ void THash_MD4::Finish() {
     ApplyChainedProtection(false);
 }
 
-// MD4 (RFC 1320): three rounds of sixteen steps, written out.
 void THash_MD4::CompressBlock(const uint8_t* Block) {
-    uint32_t X[16];
-    for (int i = 0; i < 16; ++i) X[i] = LoadLE32(Block + 4 * i);
-    uint32_t A = StateWords[0], B = StateWords[1], C = StateWords[2], D = StateWords[3];
-
-#define F1(b, c, d) ((((c) ^ (d)) & (b)) ^ (d))
-#define F2(b, c, d) (((b) & (c)) | (((b) | (c)) & (d)))
-#define F3(b, c, d) ((b) ^ (c) ^ (d))
-#define STEP(f, a, b, c, d, k, K, s) a = RotateLeft32(a + f(b, c, d) + X[k] + (K), s)
-
-    STEP(F1, A, B, C, D, 0, 0, 3);
-    STEP(F1, D, A, B, C, 1, 0, 7);
-    STEP(F1, C, D, A, B, 2, 0, 11);
-    STEP(F1, B, C, D, A, 3, 0, 19);
-    STEP(F1, A, B, C, D, 4, 0, 3);
-    STEP(F1, D, A, B, C, 5, 0, 7);
-    STEP(F1, C, D, A, B, 6, 0, 11);
-    STEP(F1, B, C, D, A, 7, 0, 19);
-    STEP(F1, A, B, C, D, 8, 0, 3);
-    STEP(F1, D, A, B, C, 9, 0, 7);
-    STEP(F1, C, D, A, B, 10, 0, 11);
-    STEP(F1, B, C, D, A, 11, 0, 19);
-    STEP(F1, A, B, C, D, 12, 0, 3);
-    STEP(F1, D, A, B, C, 13, 0, 7);
-    STEP(F1, C, D, A, B, 14, 0, 11);
-    STEP(F1, B, C, D, A, 15, 0, 19);
-
-    STEP(F2, A, B, C, D, 0, 0x5A827999, 3);
-    STEP(F2, D, A, B, C, 4, 0x5A827999, 5);
-    STEP(F2, C, D, A, B, 8, 0x5A827999, 9);
-    STEP(F2, B, C, D, A, 12, 0x5A827999, 13);
-    STEP(F2, A, B, C, D, 1, 0x5A827999, 3);
-    STEP(F2, D, A, B, C, 5, 0x5A827999, 5);
-    STEP(F2, C, D, A, B, 9, 0x5A827999, 9);
-    STEP(F2, B, C, D, A, 13, 0x5A827999, 13);
-    STEP(F2, A, B, C, D, 2, 0x5A827999, 3);
-    STEP(F2, D, A, B, C, 6, 0x5A827999, 5);
-    STEP(F2, C, D, A, B, 10, 0x5A827999, 9);
-    STEP(F2, B, C, D, A, 14, 0x5A827999, 13);
-    STEP(F2, A, B, C, D, 3, 0x5A827999, 3);
-    STEP(F2, D, A, B, C, 7, 0x5A827999, 5);
-    STEP(F2, C, D, A, B, 11, 0x5A827999, 9);
-    STEP(F2, B, C, D, A, 15, 0x5A827999, 13);
-
-    STEP(F3, A, B, C, D, 0, 0x6ED9EBA1, 3);
-    STEP(F3, D, A, B, C, 8, 0x6ED9EBA1, 9);
-    STEP(F3, C, D, A, B, 4, 0x6ED9EBA1, 11);
-    STEP(F3, B, C, D, A, 12, 0x6ED9EBA1, 15);
-    STEP(F3, A, B, C, D, 2, 0x6ED9EBA1, 3);
-    STEP(F3, D, A, B, C, 10, 0x6ED9EBA1, 9);
-    STEP(F3, C, D, A, B, 6, 0x6ED9EBA1, 11);
-    STEP(F3, B, C, D, A, 14, 0x6ED9EBA1, 15);
-    STEP(F3, A, B, C, D, 1, 0x6ED9EBA1, 3);
-    STEP(F3, D, A, B, C, 9, 0x6ED9EBA1, 9);
-    STEP(F3, C, D, A, B, 5, 0x6ED9EBA1, 11);
-    STEP(F3, B, C, D, A, 13, 0x6ED9EBA1, 15);
-    STEP(F3, A, B, C, D, 3, 0x6ED9EBA1, 3);
-    STEP(F3, D, A, B, C, 11, 0x6ED9EBA1, 9);
-    STEP(F3, C, D, A, B, 7, 0x6ED9EBA1, 11);
-    STEP(F3, B, C, D, A, 15, 0x6ED9EBA1, 15);
-
-#undef STEP
-#undef F3
-#undef F2
-#undef F1
-
-    StateWords[0] += A;
-    StateWords[1] += B;
-    StateWords[2] += C;
-    StateWords[3] += D;
+    CompressMD4Blocks(StateWords, Block, 1);
 }
 
 } // namespace keplo

@@ -2,6 +2,8 @@
 // The 64-byte-block machinery shared by the MD4 family (MD4, MD5, RIPEMD, SHA, Tiger):
 // byte counter, block buffer, ten state words, padding and length field. The digest is the
 // live state: DigestBytes() points at the first state word.
+#include <cstddef>
+
 #include "crypto/Hash.h"
 
 namespace keplo {
@@ -20,6 +22,12 @@ public:
 protected:
     // Absorbs one 64-byte block (possibly the caller's unaligned data) into StateWords.
     virtual void CompressBlock(const uint8_t* Block);
+    // Absorbs Count whole blocks that follow one another in the caller's data; Update passes
+    // all of its whole blocks here at once. An MD4 object keeps its state in registers across
+    // them; any descendant has them compressed one by one through its CompressBlock. A class
+    // that can do better (state in registers, several blocks expanded at once) brings its
+    // own, and a class derived from it that replaces CompressBlock replaces this too.
+    virtual void CompressBlocks(const uint8_t* Blocks, std::size_t Count);
     // Finish's steps with the class's pad byte and length byte order; ends without the
     // chained protection's hook so that a descendant can add its own output step first.
     void PadAndCompress(uint8_t PadByte, bool LengthBigEndian);

@@ -11,6 +11,8 @@ public:
 
 protected:
     void CompressBlock(const uint8_t* Block) override;
+    // The state stays in registers from one block to the next.
+    void CompressBlocks(const uint8_t* Blocks, std::size_t Count) override;
 };
 
 } // namespace keplo

@@ -1,19 +1,32 @@
-// SHA-0 and SHA-1: the 80 steps written out, with the message schedule expanded four words at
-// a time (SSE2) a few steps ahead of its use. Two forms of the same code are compiled: a
-// portable one and one for processors with AVX2 and BMI2 (three-operand rotations and
-// and-not), chosen once when the hash unit starts.
+// SHA-0 and SHA-1: the 80 steps straight-line, with the message schedule expanded four words
+// at a time in vectors while the steps run. The same code is compiled in three forms: a
+// portable one that takes one block at a time and expands its schedule sixteen steps ahead of
+// its use; one for processors with AVX2 and BMI2 that expands the schedules of two blocks at
+// once (one in each half of a 256-bit vector) while the steps of the two blocks before run,
+// and whose steps use the three-operand rotations and the and-not; and that one again for
+// processors that also have AVX-512VL. The hash unit's start picks one; all compute the same
+// words.
 #include "crypto/hashes/SHA.h"
+
+#include <bit>
+#include <cstring>
 
 #include "crypto/ByteHelpers.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KEPLO_SHA_BMI_FORM 1
+#define KEPLO_SHA_X86_FORMS 1
 #endif
 
-// The step helpers are inlined into each form so that each is compiled for its processor.
+// The vector helpers below return vectors by value; they are always inlined into the
+// forms, so the warning about the calling convention of 256-bit vectors outside AVX code does
+// not concern them.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Everything is inlined into each form, so that each is compiled for its processor.
 #define KEPLO_SHA_INLINE [[gnu::always_inline]] inline
 
 namespace keplo {
@@ -28,266 +41,302 @@ constexpr uint8_t kKnownAnswerSHA1[20] = {0x12, 0x06, 0xE0, 0xC0, 0x23, 0xDC, 0x
                                           0x25, 0x5B, 0x24, 0xC6, 0x80, 0xF1, 0x79,
                                           0x49, 0x52, 0x6D, 0xF2, 0x8E, 0xD9};
 
-constexpr uint32_t K0 = 0x5A827999, K1 = 0x6ED9EBA1, K2 = 0x8F1BBCDC, K3 = 0xCA62C1D6;
+// The constants of steps 0-19, 20-39, 40-59 and 60-79.
+constexpr uint32_t kK[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
-// The step functions of FIPS 180. The forms for BMI add two disjoint terms (the and-not
-// is one instruction there); the portable forms need one operation less without it.
-template <bool Bmi> KEPLO_SHA_INLINE uint32_t Ch(uint32_t B, uint32_t C, uint32_t D) {
-    if constexpr (Bmi)
-        return (B & C) + (~B & D);
+// The step functions of FIPS 180. The fast form's add two terms that never share a bit (its
+// and-not is one instruction); the portable forms need one operation less without it.
+template <bool Fast> KEPLO_SHA_INLINE uint32_t Ch(uint32_t B, uint32_t C, uint32_t D) {
+    if constexpr (Fast)
+        return (~B & D) + (B & C);
     else
         return D ^ (B & (C ^ D));
 }
-template <bool Bmi> KEPLO_SHA_INLINE uint32_t Parity(uint32_t B, uint32_t C, uint32_t D) {
+template <bool Fast> KEPLO_SHA_INLINE uint32_t Parity(uint32_t B, uint32_t C, uint32_t D) {
     return B ^ C ^ D;
 }
-template <bool Bmi> KEPLO_SHA_INLINE uint32_t Maj(uint32_t B, uint32_t C, uint32_t D) {
-    if constexpr (Bmi)
-        return (B & C) + (D & (B ^ C));
+template <bool Fast> KEPLO_SHA_INLINE uint32_t Maj(uint32_t B, uint32_t C, uint32_t D) {
+    if constexpr (Fast)
+        return (D & (B ^ C)) + (B & C);
     else
         return (B & C) | (D & (B | C));
 }
 
-// T := rotl(A, 5) + f(B, C, D) + E + W + K, with the names turned instead of the values: the
-// result goes into E's place and the caller passes the next step's names. WK is W + K.
-template <uint32_t (*Fn)(uint32_t, uint32_t, uint32_t)>
-KEPLO_SHA_INLINE void Step(uint32_t A, uint32_t& B, uint32_t C, uint32_t D, uint32_t& E,
-                           uint32_t WK) {
-    E += WK + Fn(B, C, D) + RotateLeft32(A, 5);
-    B = RotateLeft32(B, 30);
+// Step T: T' := rotl(A, 5) + f(B, C, D) + E + W[T] + K, then E := D, D := C, C := rotl(B, 30),
+// B := A, A := T'. The names turn instead of the values: the five words stay in R, and step
+// T finds A at R[(-T) mod 5], B after it and so on; T' goes into E's place. WK is W[T] + K.
+// B is rotated into a new register first, so that f may use up the old one; rotl(A, 5) is
+// added last, as A is the word the step before has just computed.
+template <int T, bool Fast> KEPLO_SHA_INLINE void StepAt(uint32_t (&R)[5], uint32_t WK) {
+    constexpr int IA = (5 - T % 5) % 5, IB = (IA + 1) % 5, IC = (IA + 2) % 5, ID = (IA + 3) % 5,
+                  IE = (IA + 4) % 5;
+    const uint32_t B = R[IB];
+    R[IB] = RotateLeft32(B, 30);
+    uint32_t E = R[IE] + WK;
+    if constexpr (T < 20)
+        E += Ch<Fast>(B, R[IC], R[ID]);
+    else if constexpr (T < 40 || T >= 60)
+        E += Parity<Fast>(B, R[IC], R[ID]);
+    else
+        E += Maj<Fast>(B, R[IC], R[ID]);
+    R[IE] = E + RotateLeft32(R[IA], 5);
 }
 
-// The schedule: W[0..15] are the block's words read most significant byte first; from t = 16
+// The schedule. W[0..15] are the block's words read most significant byte first; from t = 16
 // on, W[t] := W[t-3] xor W[t-8] xor W[t-14] xor W[t-16], rotated left by one bit for SHA-1
-// only. The steps read WK[t] = W[t] + K.
-#if defined(__SSE2__)
-// The last sixteen words, four to a vector.
-struct TWindow {
-    __m128i W0, W4, W8, W12;
-};
+// only. Unrolled once more, the same rule reads W[t] = W[t-6] xor W[t-16] xor W[t-28] xor
+// W[t-32] (rotated by two bits for SHA-1) from t = 32 on, where the four words of a group no
+// longer depend on each other. The steps read WK[t] = W[t] + K.
+//
+// The words go four to a vector: a group G holds W[4G..4G+3]. With two blocks, the vector has
+// eight lanes, the first block's group in lanes 0-3 and the second's in lanes 4-7.
+using TWords4 = uint32_t __attribute__((vector_size(16)));
+using TWords8 = uint32_t __attribute__((vector_size(32)));
+using TBytes16 = uint8_t __attribute__((vector_size(16)));
 
-KEPLO_SHA_INLINE __m128i LoadFour(const uint8_t* Block, uint32_t* WK) {
-    alignas(16) uint32_t Words[4];
-    for (int T = 0; T < 4; ++T) Words[T] = LoadBE32(Block + 4 * T);
-    const __m128i V = _mm_load_si128(reinterpret_cast<const __m128i*>(Words));
-    _mm_store_si128(reinterpret_cast<__m128i*>(WK), _mm_add_epi32(V, _mm_set1_epi32(int32_t(K0))));
-    return V;
-}
+template <class V> constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(uint32_t));
 
-KEPLO_SHA_INLINE void LoadBlock(TWindow& W, uint32_t* WK, const uint8_t* Block) {
-    W.W0 = LoadFour(Block, WK);
-    W.W4 = LoadFour(Block + 16, WK + 4);
-    W.W8 = LoadFour(Block + 32, WK + 8);
-    W.W12 = LoadFour(Block + 48, WK + 12);
-}
-
-template <bool Rotate> KEPLO_SHA_INLINE __m128i RotateLanes(__m128i V) {
-    return Rotate ? _mm_or_si128(_mm_slli_epi32(V, 1), _mm_srli_epi32(V, 31)) : V;
-}
-
-// The next four words. Lane 3 lacks its W[t-3] term, which is lane 0 of the same group; it
-// is xored in afterwards (the rotation distributes over xor).
-template <bool Rotate> KEPLO_SHA_INLINE void Schedule(TWindow& W, uint32_t* WK, uint32_t K) {
-    const __m128i Minus3 = _mm_srli_si128(W.W12, 4); // W[t-3], W[t-2], W[t-1], 0
-    const __m128i Minus14 = _mm_or_si128(_mm_srli_si128(W.W0, 8), _mm_slli_si128(W.W4, 8));
-    __m128i V = _mm_xor_si128(_mm_xor_si128(Minus3, W.W8), _mm_xor_si128(Minus14, W.W0));
-    V = RotateLanes<Rotate>(V);
-    V = _mm_xor_si128(V, RotateLanes<Rotate>(_mm_slli_si128(V, 12)));
-    W.W0 = W.W4;
-    W.W4 = W.W8;
-    W.W8 = W.W12;
-    W.W12 = V;
-    _mm_store_si128(reinterpret_cast<__m128i*>(WK), _mm_add_epi32(V, _mm_set1_epi32(int32_t(K))));
-    // The steps read these words from memory as an operand of their addition; without this
-    // the compiler moves them out of the vector one by one, which costs more.
-    asm("" : : : "memory");
-}
-#else
-struct TWindow {
-    uint32_t W[80];
-    int T;
-};
-
-KEPLO_SHA_INLINE void LoadBlock(TWindow& W, uint32_t* WK, const uint8_t* Block) {
-    for (int T = 0; T < 16; ++T) {
-        W.W[T] = LoadBE32(Block + 4 * T);
-        WK[T] = W.W[T] + K0;
-    }
-    W.T = 16;
-}
-
-template <bool Rotate> KEPLO_SHA_INLINE void Schedule(TWindow& W, uint32_t* WK, uint32_t K) {
-    for (int I = 0; I < 4; ++I, ++W.T) {
-        const int T = W.T;
-        const uint32_t V = W.W[T - 3] ^ W.W[T - 8] ^ W.W[T - 14] ^ W.W[T - 16];
-        W.W[T] = Rotate ? RotateLeft32(V, 1) : V;
-        WK[I] = W.W[T] + K;
+// Four words read most significant byte first: with a byte shuffle in the fast form, with
+// four scalar byte swaps in the portable one (which may lack the shuffle).
+template <bool Fast> KEPLO_SHA_INLINE TWords4 LoadBE(const uint8_t* P) {
+    if constexpr (Fast) {
+        TBytes16 Bytes;
+        std::memcpy(&Bytes, P, sizeof(Bytes));
+        return std::bit_cast<TWords4>(__builtin_shufflevector(Bytes, Bytes, 3, 2, 1, 0, 7, 6, 5, 4,
+                                                              11, 10, 9, 8, 15, 14, 13, 12));
+    } else {
+        return TWords4{LoadBE32(P), LoadBE32(P + 4), LoadBE32(P + 8), LoadBE32(P + 12)};
     }
 }
-#endif
 
-// One block: the schedule for steps t+16 .. t+19 is expanded after steps t .. t+3.
-template <bool Rotate, bool Bmi>
-KEPLO_SHA_INLINE void CompressBody(uint32_t* State, const uint8_t* Block) {
-    alignas(16) uint32_t WK[80];
-    TWindow W;
-    LoadBlock(W, WK, Block);
-    uint32_t A = State[0], B = State[1], C = State[2], D = State[3], E = State[4];
-
-    Step<Ch<Bmi>>(A, B, C, D, E, WK[0]);
-    Step<Ch<Bmi>>(E, A, B, C, D, WK[1]);
-    Step<Ch<Bmi>>(D, E, A, B, C, WK[2]);
-    Step<Ch<Bmi>>(C, D, E, A, B, WK[3]);
-    Schedule<Rotate>(W, WK + 16, K0);
-
-    Step<Ch<Bmi>>(B, C, D, E, A, WK[4]);
-    Step<Ch<Bmi>>(A, B, C, D, E, WK[5]);
-    Step<Ch<Bmi>>(E, A, B, C, D, WK[6]);
-    Step<Ch<Bmi>>(D, E, A, B, C, WK[7]);
-    Schedule<Rotate>(W, WK + 20, K1);
-
-    Step<Ch<Bmi>>(C, D, E, A, B, WK[8]);
-    Step<Ch<Bmi>>(B, C, D, E, A, WK[9]);
-    Step<Ch<Bmi>>(A, B, C, D, E, WK[10]);
-    Step<Ch<Bmi>>(E, A, B, C, D, WK[11]);
-    Schedule<Rotate>(W, WK + 24, K1);
-
-    Step<Ch<Bmi>>(D, E, A, B, C, WK[12]);
-    Step<Ch<Bmi>>(C, D, E, A, B, WK[13]);
-    Step<Ch<Bmi>>(B, C, D, E, A, WK[14]);
-    Step<Ch<Bmi>>(A, B, C, D, E, WK[15]);
-    Schedule<Rotate>(W, WK + 28, K1);
-
-    Step<Ch<Bmi>>(E, A, B, C, D, WK[16]);
-    Step<Ch<Bmi>>(D, E, A, B, C, WK[17]);
-    Step<Ch<Bmi>>(C, D, E, A, B, WK[18]);
-    Step<Ch<Bmi>>(B, C, D, E, A, WK[19]);
-    Schedule<Rotate>(W, WK + 32, K1);
-
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[20]);
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[21]);
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[22]);
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[23]);
-    Schedule<Rotate>(W, WK + 36, K1);
-
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[24]);
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[25]);
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[26]);
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[27]);
-    Schedule<Rotate>(W, WK + 40, K2);
-
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[28]);
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[29]);
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[30]);
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[31]);
-    Schedule<Rotate>(W, WK + 44, K2);
-
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[32]);
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[33]);
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[34]);
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[35]);
-    Schedule<Rotate>(W, WK + 48, K2);
-
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[36]);
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[37]);
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[38]);
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[39]);
-    Schedule<Rotate>(W, WK + 52, K2);
-
-    Step<Maj<Bmi>>(A, B, C, D, E, WK[40]);
-    Step<Maj<Bmi>>(E, A, B, C, D, WK[41]);
-    Step<Maj<Bmi>>(D, E, A, B, C, WK[42]);
-    Step<Maj<Bmi>>(C, D, E, A, B, WK[43]);
-    Schedule<Rotate>(W, WK + 56, K2);
-
-    Step<Maj<Bmi>>(B, C, D, E, A, WK[44]);
-    Step<Maj<Bmi>>(A, B, C, D, E, WK[45]);
-    Step<Maj<Bmi>>(E, A, B, C, D, WK[46]);
-    Step<Maj<Bmi>>(D, E, A, B, C, WK[47]);
-    Schedule<Rotate>(W, WK + 60, K3);
-
-    Step<Maj<Bmi>>(C, D, E, A, B, WK[48]);
-    Step<Maj<Bmi>>(B, C, D, E, A, WK[49]);
-    Step<Maj<Bmi>>(A, B, C, D, E, WK[50]);
-    Step<Maj<Bmi>>(E, A, B, C, D, WK[51]);
-    Schedule<Rotate>(W, WK + 64, K3);
-
-    Step<Maj<Bmi>>(D, E, A, B, C, WK[52]);
-    Step<Maj<Bmi>>(C, D, E, A, B, WK[53]);
-    Step<Maj<Bmi>>(B, C, D, E, A, WK[54]);
-    Step<Maj<Bmi>>(A, B, C, D, E, WK[55]);
-    Schedule<Rotate>(W, WK + 68, K3);
-
-    Step<Maj<Bmi>>(E, A, B, C, D, WK[56]);
-    Step<Maj<Bmi>>(D, E, A, B, C, WK[57]);
-    Step<Maj<Bmi>>(C, D, E, A, B, WK[58]);
-    Step<Maj<Bmi>>(B, C, D, E, A, WK[59]);
-    Schedule<Rotate>(W, WK + 72, K3);
-
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[60]);
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[61]);
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[62]);
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[63]);
-    Schedule<Rotate>(W, WK + 76, K3);
-
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[64]);
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[65]);
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[66]);
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[67]);
-
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[68]);
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[69]);
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[70]);
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[71]);
-
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[72]);
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[73]);
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[74]);
-    Step<Parity<Bmi>>(A, B, C, D, E, WK[75]);
-
-    Step<Parity<Bmi>>(E, A, B, C, D, WK[76]);
-    Step<Parity<Bmi>>(D, E, A, B, C, WK[77]);
-    Step<Parity<Bmi>>(C, D, E, A, B, WK[78]);
-    Step<Parity<Bmi>>(B, C, D, E, A, WK[79]);
-
-    State[0] += A;
-    State[1] += B;
-    State[2] += C;
-    State[3] += D;
-    State[4] += E;
+// Group words from the block, or from the two blocks, at Offset.
+template <class V, bool Fast>
+KEPLO_SHA_INLINE V LoadGroup(const uint8_t* const* Blocks, int Offset) {
+    if constexpr (kLanes<V> == 4)
+        return LoadBE<Fast>(Blocks[0] + Offset);
+    else
+        return __builtin_shufflevector(LoadBE<Fast>(Blocks[0] + Offset),
+                                       LoadBE<Fast>(Blocks[1] + Offset), 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-template <bool Rotate> void CompressPortable(uint32_t* State, const uint8_t* Block) {
-    CompressBody<Rotate, false>(State, Block);
+template <int N, bool Rotate, class V> KEPLO_SHA_INLINE V RotateLanes(const V& X) {
+    if constexpr (Rotate)
+        return (X << N) | (X >> (32 - N));
+    else
+        return X;
 }
 
-#if KEPLO_SHA_BMI_FORM
+// Per block: lanes 2 and 3 of Low, then lanes 0 and 1 of High.
+template <class V> KEPLO_SHA_INLINE V Middle(const V& Low, const V& High) {
+    if constexpr (kLanes<V> == 4)
+        return __builtin_shufflevector(Low, High, 2, 3, 4, 5);
+    else
+        return __builtin_shufflevector(Low, High, 2, 3, 8, 9, 6, 7, 12, 13);
+}
+
+// Per block: lanes 1 to 3 moved down one, zero into lane 3.
+template <class V> KEPLO_SHA_INLINE V ShiftDown(const V& X) {
+    const V Zero = {};
+    if constexpr (kLanes<V> == 4)
+        return __builtin_shufflevector(X, Zero, 1, 2, 3, 4);
+    else
+        return __builtin_shufflevector(X, Zero, 1, 2, 3, 8, 5, 6, 7, 8);
+}
+
+// Per block: lane 0 moved up into lane 3, zeros elsewhere.
+template <class V> KEPLO_SHA_INLINE V Lane0ToLane3(const V& X) {
+    const V Zero = {};
+    if constexpr (kLanes<V> == 4)
+        return __builtin_shufflevector(Zero, X, 0, 1, 2, 4);
+    else
+        return __builtin_shufflevector(Zero, X, 0, 1, 2, 8, 4, 5, 6, 12);
+}
+
+// The schedule of one block (four lanes) or two (eight lanes) being expanded: the last eight
+// groups in registers, and W + K of every group in WK, where the steps read them.
+template <class V, bool Rotate, bool Fast> struct TSchedule {
+    static constexpr int Lanes = kLanes<V>;
+    // The last eight groups: group G in W[G mod 8].
+    V W[8];
+    uint32_t* WK;
+    const uint8_t* Blocks[2];
+
+    // Group G: loaded for G < 4, expanded from the groups before it after that.
+    template <int G> KEPLO_SHA_INLINE void Group() {
+        if constexpr (G < 4) {
+            W[G] = LoadGroup<V, Fast>(Blocks, 16 * G);
+            Store(G, W[G] + kK[0]);
+        } else {
+            Expand<G>();
+        }
+    }
+
+    // Group G (4 to 19) from the groups before it.
+    template <int G> KEPLO_SHA_INLINE void Expand() {
+        V X;
+        if constexpr (G < 8) {
+            // Lane 3 lacks its W[t-3] term, which is lane 0 of the same group: it is xored in
+            // afterwards (the rotation distributes over xor).
+            X = ShiftDown(W[G - 1]) ^ W[G - 2] ^ Middle(W[G - 4], W[G - 3]) ^ W[G - 4];
+            X = RotateLanes<1, Rotate>(X);
+            X ^= RotateLanes<1, Rotate>(Lane0ToLane3(X));
+        } else {
+            X = Middle(W[(G - 2) % 8], W[(G - 1) % 8]) ^ W[(G - 4) % 8] ^ W[(G - 7) % 8] ^ W[G % 8];
+            X = RotateLanes<2, Rotate>(X);
+        }
+        W[G % 8] = X;
+        Store(G, X + kK[G / 5]);
+    }
+
+    KEPLO_SHA_INLINE void Store(int G, const V& X) {
+        std::memcpy(WK + G * Lanes, &X, sizeof(X));
+        // The steps read these words from memory as an operand of their addition; without this
+        // the compiler moves them out of the vector one by one, which costs more.
+        asm("" : : : "memory");
+    }
+
+    // Groups G to Last - 1.
+    template <int G, int Last> KEPLO_SHA_INLINE void Groups() {
+        if constexpr (G < Last) {
+            Group<G>();
+            Groups<G + 1, Last>();
+        }
+    }
+};
+
+// What the steps of a block expand on the side: nothing, their own schedule sixteen steps
+// ahead, or (Block 0 or 1 of a pair) half of the next pair's schedule.
+enum class TSide { Nothing, Ahead, NextPair };
+
+// Steps 4K to 79 of one block, reading W[T] + K at WK[(T / 4) * Lanes + T % 4].
+template <int K, int Lanes, TSide Side, int Block, bool Fast, class TSched>
+KEPLO_SHA_INLINE void StepsFrom(uint32_t (&R)[5], const uint32_t* WK, TSched& S) {
+    if constexpr (K < 20) {
+        StepAt<4 * K, Fast>(R, WK[K * Lanes]);
+        StepAt<4 * K + 1, Fast>(R, WK[K * Lanes + 1]);
+        StepAt<4 * K + 2, Fast>(R, WK[K * Lanes + 2]);
+        StepAt<4 * K + 3, Fast>(R, WK[K * Lanes + 3]);
+        if constexpr (Side == TSide::Ahead && K + 4 < 20) S.template Expand<K + 4>();
+        if constexpr (Side == TSide::NextPair && K % 2 == 0) S.template Group<10 * Block + K / 2>();
+        StepsFrom<K + 1, Lanes, Side, Block, Fast>(R, WK, S);
+    }
+}
+
+template <int Lanes, TSide Side, int Block, bool Fast, class TSched>
+KEPLO_SHA_INLINE void CompressOne(uint32_t (&H)[5], const uint32_t* WK, TSched& S) {
+    uint32_t R[5] = {H[0], H[1], H[2], H[3], H[4]};
+    StepsFrom<0, Lanes, Side, Block, Fast>(R, WK, S);
+    // Written out rather than as loops: the words must stay in registers, and only complete
+    // unrolling at the highest optimisation level would turn a loop over them into that.
+    H[0] += R[0];
+    H[1] += R[1];
+    H[2] += R[2];
+    H[3] += R[3];
+    H[4] += R[4];
+}
+
+// Count blocks onto the five state words. V is the vector of one block (four lanes) or of
+// two (eight lanes). With two, each pair of blocks shares one schedule expansion, done while
+// the steps of the pair before run; an odd last block takes the four-lane form.
+template <class V, bool Rotate, bool Fast>
+KEPLO_SHA_INLINE void CompressBody(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
+    uint32_t H[5] = {State[0], State[1], State[2], State[3], State[4]};
+    if constexpr (kLanes<V> == 8) {
+        if (Count >= 2) {
+            alignas(32) uint32_t WK[2][20 * 8];
+            TSchedule<V, Rotate, Fast> S;
+            S.WK = WK[0];
+            S.Blocks[0] = Blocks;
+            S.Blocks[1] = Blocks + 64;
+            S.template Groups<0, 20>();
+            for (; Count >= 4; Count -= 2, Blocks += 128) {
+                const uint32_t* Current = S.WK;
+                S.WK = Current == WK[0] ? WK[1] : WK[0];
+                S.Blocks[0] = Blocks + 128;
+                S.Blocks[1] = Blocks + 192;
+                CompressOne<8, TSide::NextPair, 0, Fast>(H, Current, S);
+                CompressOne<8, TSide::NextPair, 1, Fast>(H, Current + 4, S);
+            }
+            CompressOne<8, TSide::Nothing, 0, Fast>(H, S.WK, S);
+            CompressOne<8, TSide::Nothing, 1, Fast>(H, S.WK + 4, S);
+            Count -= 2;
+            Blocks += 128;
+        }
+    }
+    for (; Count > 0; --Count, Blocks += 64) {
+        alignas(32) uint32_t WK[20 * 4];
+        TSchedule<TWords4, Rotate, Fast> S;
+        S.WK = WK;
+        S.Blocks[0] = Blocks;
+        S.template Groups<0, 4>();
+        CompressOne<4, TSide::Ahead, 0, Fast>(H, WK, S);
+    }
+    State[0] = H[0];
+    State[1] = H[1];
+    State[2] = H[2];
+    State[3] = H[3];
+    State[4] = H[4];
+}
+
 template <bool Rotate>
-__attribute__((target("avx2,bmi,bmi2"))) void CompressBmi(uint32_t* State, const uint8_t* Block) {
-    CompressBody<Rotate, true>(State, Block);
+void CompressPortable(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
+    CompressBody<TWords4, Rotate, false>(State, Blocks, Count);
+}
+
+#if KEPLO_SHA_X86_FORMS
+template <bool Rotate>
+__attribute__((target("avx2,bmi,bmi2"))) void CompressAvx2(uint32_t* State, const uint8_t* Blocks,
+                                                           std::size_t Count) {
+    CompressBody<TWords8, Rotate, true>(State, Blocks, Count);
+}
+
+// The same code again: with AVX-512VL the compiler writes the schedule's three-way xors as one
+// instruction and its rotations as one (on 256-bit vectors, which keep the clock as AVX2 does).
+template <bool Rotate>
+__attribute__((target("avx2,bmi,bmi2,avx512f,avx512vl"))) void
+CompressAvx512(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
+    CompressBody<TWords8, Rotate, true>(State, Blocks, Count);
 }
 #endif
 
-using TCompress = void (*)(uint32_t* State, const uint8_t* Block);
+using TCompress = void (*)(uint32_t* State, const uint8_t* Blocks, std::size_t Count);
 TCompress CompressSHA = &CompressPortable<false>;
 TCompress CompressSHA1 = &CompressPortable<true>;
 
 } // namespace
 
-void ChooseShaSchedule(bool Portable) {
-#if KEPLO_SHA_BMI_FORM
+TShaForm FastestShaForm() {
+#if KEPLO_SHA_X86_FORMS
     __builtin_cpu_init();
-    if (!Portable && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
         __builtin_cpu_supports("bmi2")) {
-        CompressSHA = &CompressBmi<false>;
-        CompressSHA1 = &CompressBmi<true>;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+            return TShaForm::Avx512;
+        return TShaForm::Avx2;
+    }
+#endif
+    return TShaForm::Portable;
+}
+
+void ChooseShaSchedule(TShaForm Form) {
+    // A form this processor lacks is never run: the fastest it has serves instead.
+    if (Form > FastestShaForm()) Form = FastestShaForm();
+    switch (Form) {
+#if KEPLO_SHA_X86_FORMS
+    case TShaForm::Avx512:
+        CompressSHA = &CompressAvx512<false>;
+        CompressSHA1 = &CompressAvx512<true>;
+        return;
+    case TShaForm::Avx2:
+        CompressSHA = &CompressAvx2<false>;
+        CompressSHA1 = &CompressAvx2<true>;
+        return;
+#endif
+    default:
+        CompressSHA = &CompressPortable<false>;
+        CompressSHA1 = &CompressPortable<true>;
         return;
     }
-#else
-    (void)Portable;
-#endif
-    CompressSHA = &CompressPortable<false>;
-    CompressSHA1 = &CompressPortable<true>;
 }
 
 const THashClassInfo THash_SHA::ClassInfo = {"THash_SHA", 20, kKnownAnswerSHA,
@@ -296,7 +345,11 @@ const THashClassInfo THash_SHA1::ClassInfo = {"THash_SHA1", 20, kKnownAnswerSHA1
                                               &CreateHashOf<THash_SHA1>};
 
 void THash_SHA::CompressBlock(const uint8_t* Block) {
-    (RotateSchedule ? CompressSHA1 : CompressSHA)(StateWords, Block);
+    (RotateSchedule ? CompressSHA1 : CompressSHA)(StateWords, Block, 1);
+}
+
+void THash_SHA::CompressBlocks(const uint8_t* Blocks, std::size_t Count) {
+    (RotateSchedule ? CompressSHA1 : CompressSHA)(StateWords, Blocks, Count);
 }
 
 void THash_SHA::Finish() {

@@ -17,6 +17,8 @@ public:
 
 protected:
     void CompressBlock(const uint8_t* Block) override;
+    // The processor's form may expand the schedules of two blocks at once.
+    void CompressBlocks(const uint8_t* Blocks, std::size_t Count) override;
 
     // True: rotate each expanded schedule word by one bit (SHA-1). Set only by THash_SHA1.
     bool RotateSchedule = false;
@@ -30,9 +32,20 @@ public:
     void Reset() override;
 };
 
-// Picks the form of the SHA compression for this processor: one for AVX2 with BMI2, one for
-// any other (also when Portable is true). The hash unit's start calls it once, before any
-// hash runs; both forms give the same digests. Until then the portable form serves.
-void ChooseShaSchedule(bool Portable = false);
+// The forms of the SHA compression; all give the same digests. Each later one needs what the
+// one before needs and more.
+enum class TShaForm {
+    Portable, // any processor: one block at a time
+    Avx2,     // AVX2, BMI and BMI2: the schedules of two blocks at once
+    Avx512,   // the AVX2 form with AVX-512VL's three-way logic and vector rotation
+};
+
+// The fastest form this processor runs.
+TShaForm FastestShaForm();
+
+// Makes Form the one SHA uses (a form this processor lacks gives the fastest it has). The hash
+// unit's start calls it once with the fastest, before any hash runs; until then the portable
+// form serves.
+void ChooseShaSchedule(TShaForm Form = FastestShaForm());
 
 } // namespace keplo

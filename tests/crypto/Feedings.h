@@ -1,0 +1,56 @@
+#pragma once
+// One message fed to a hash in several ways that take different roads to its compression:
+// all whole blocks of one Update at once, one block per Update, every block through the block
+// buffer (byte by byte), pieces of uneven lengths, and the data at an odd address.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "crypto/Hash.h"
+
+namespace keplo::test {
+
+// (name of the feeding, digest) for each way.
+inline std::vector<std::pair<std::string, std::string>> DigestsOfFeedings(THash& Hash,
+                                                                          const std::string& M) {
+    std::vector<std::pair<std::string, std::string>> Out;
+    auto Feed = [&](const std::string& Name, const char* Data,
+                    const std::vector<std::size_t>& Cuts) {
+        Hash.Reset();
+        std::size_t Pos = 0;
+        for (std::size_t Cut : Cuts) {
+            Hash.Update(Data + Pos, static_cast<int32_t>(Cut - Pos));
+            Pos = Cut;
+        }
+        Hash.Update(Data + Pos, static_cast<int32_t>(M.size() - Pos));
+        Hash.Finish();
+        Out.emplace_back(Name, std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
+                                           static_cast<std::size_t>(Hash.DigestSize())));
+    };
+    auto Every = [&](std::size_t Step, std::size_t First) {
+        std::vector<std::size_t> Cuts;
+        for (std::size_t Pos = First; Pos < M.size(); Pos += Step) Cuts.push_back(Pos);
+        return Cuts;
+    };
+    Feed("at once", M.data(), {});
+    Feed("one block per update", M.data(), Every(64, 64));
+    Feed("byte by byte", M.data(), Every(1, 1));
+    Feed("blocks after 5 bytes", M.data(), Every(64 * 3, 5));
+    std::mt19937 Random(static_cast<unsigned>(M.size()));
+    std::vector<std::size_t> Uneven;
+    for (std::size_t Pos = 0;;) {
+        Pos += 1 + Random() % 700;
+        if (Pos >= M.size()) break;
+        Uneven.push_back(Pos);
+    }
+    Feed("uneven pieces", M.data(), Uneven);
+    for (std::size_t Offset = 1; Offset < 4; ++Offset) {
+        const std::string Shifted = std::string(Offset, '\0') + M;
+        Feed("at an odd address", Shifted.data() + Offset, {});
+    }
+    return Out;
+}
+
+} // namespace keplo::test
