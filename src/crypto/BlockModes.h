@@ -24,9 +24,43 @@
 #include <cstdint>
 #include <cstring>
 
+#include "crypto/ByteHelpers.h"
 #include "crypto/Cipher.h"
 
 namespace keplo {
+
+// A 16-byte block as four words, least significant byte first.
+struct TFourWords {
+    uint32_t w[4];
+    friend TFourWords operator^(const TFourWords& X, const TFourWords& Y) {
+        return {{X.w[0] ^ Y.w[0], X.w[1] ^ Y.w[1], X.w[2] ^ Y.w[2], X.w[3] ^ Y.w[3]}};
+    }
+};
+
+// Block operations for ciphers whose rounds work on four such words and run over several
+// blocks side by side: Lanes supplies the static templates Encrypt<N>(K, X) and
+// Decrypt<N>(K, X) over N blocks at X under the key schedule K.
+template <class Lanes> struct TFourWordOps {
+    static constexpr int kBlockSize = 16;
+    using Block = TFourWords;
+    const uint32_t* K;
+    static Block Load(const uint8_t* Bytes) {
+        return {{LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8), LoadLE32(Bytes + 12)}};
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        for (int n = 0; n < 4; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
+    }
+    Block Encrypt(Block X) const {
+        Lanes::template Encrypt<1>(K, &X);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        Lanes::template Decrypt<1>(K, &X);
+        return X;
+    }
+    void Encrypt4(Block* X) const { Lanes::template Encrypt<4>(K, X); }
+    void Decrypt4(Block* X) const { Lanes::template Decrypt<4>(K, X); }
+};
 
 template <class Ops>
 inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source, uint8_t* Dest,

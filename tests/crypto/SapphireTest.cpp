@@ -8,31 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ByteData.h"
 #include "Vectors.h"
 #include "crypto/hashes/Sapphire.h"
 
 namespace keplo {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const uint8_t* Data, std::size_t Size) {
-    return test::ToHex(Data, Size);
-}
-std::string Hex(const Bytes& Data) {
-    return test::ToHex(Data.data(), Data.size());
-}
-
-Bytes Text(const std::string& S) {
-    return Bytes(S.begin(), S.end());
-}
-
-Bytes Random(std::size_t Size, uint32_t Seed) {
-    std::mt19937 Gen(Seed);
-    Bytes Data(Size);
-    for (auto& B : Data) B = uint8_t(Gen());
-    return Data;
-}
+using namespace test::bytes;
 
 // ---- The plain second implementation ----
 

@@ -66,12 +66,7 @@ void TCipher_Q128::Init(const void* Key, int32_t Size, const void* Vector) {
 
 namespace {
 
-struct TBlock {
-    uint32_t w[4];
-    friend TBlock operator^(const TBlock& X, const TBlock& Y) {
-        return {{X.w[0] ^ Y.w[0], X.w[1] ^ Y.w[1], X.w[2] ^ Y.w[2], X.w[3] ^ Y.w[3]}};
-    }
-};
+using TBlock = TFourWords;
 
 // Lanes independent blocks at once (one for a single block, four where blocks do not chain:
 // every step waits for the one before within a block).
@@ -109,27 +104,11 @@ template <int Lanes> inline void DecryptLanes(const uint32_t* RoundKeys, TBlock*
 }
 
 // The block operations of the inlined modes (crypto/BlockModes.h).
-struct TQ128Ops {
-    static constexpr int kBlockSize = 16;
-    using Block = TBlock;
-    const uint32_t* K;
-    static Block Load(const uint8_t* Bytes) {
-        return {{LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8), LoadLE32(Bytes + 12)}};
-    }
-    static void Store(uint8_t* Bytes, const Block& X) {
-        for (int n = 0; n < 4; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
-    }
-    Block Encrypt(Block X) const {
-        EncryptLanes<1>(K, &X);
-        return X;
-    }
-    Block Decrypt(Block X) const {
-        DecryptLanes<1>(K, &X);
-        return X;
-    }
-    void Encrypt4(Block* X) const { EncryptLanes<4>(K, X); }
-    void Decrypt4(Block* X) const { DecryptLanes<4>(K, X); }
+struct TQ128Lanes {
+    template <int N> static void Encrypt(const uint32_t* K, TBlock* X) { EncryptLanes<N>(K, X); }
+    template <int N> static void Decrypt(const uint32_t* K, TBlock* X) { DecryptLanes<N>(K, X); }
 };
+using TQ128Ops = TFourWordOps<TQ128Lanes>;
 
 } // namespace
 
