@@ -1,5 +1,5 @@
-// CRC-32 in three forms: eight table look-ups per eight bytes, and folding by carry-less
-// multiplication on 128-bit and on 512-bit vectors.
+// CRC-32 in four forms: eight table look-ups per eight bytes, and folding by carry-less
+// multiplication on 128-bit, 256-bit and 512-bit vectors.
 //
 // Folding works on the message as a polynomial over GF(2). In the reflected bit order of this
 // CRC a 16-byte lane read least significant byte first holds the coefficient of x^(127-i) in
@@ -90,7 +90,8 @@ static_assert(FoldBy(128).First == 0x1751997D0 && FoldBy(128).Second == 0x0CCAA0
 static_assert(FoldBy(512).First == 0x154442BD4 && FoldBy(512).Second == 0x1C6E41596);
 
 #define KEPLO_CRC32_PCLMUL __attribute__((target("pclmul,sse4.1")))
-#define KEPLO_CRC32_VPCLMUL __attribute__((target("pclmul,sse4.1,avx2,avx512f,vpclmulqdq")))
+#define KEPLO_CRC32_VPCLMUL256 __attribute__((target("pclmul,sse4.1,avx2,vpclmulqdq")))
+#define KEPLO_CRC32_VPCLMUL512 __attribute__((target("pclmul,sse4.1,avx2,avx512f,vpclmulqdq")))
 
 // Multiplier Half (0: First, 1: Second) of a fold by Shift bits, as a vector element,
 // computed when the library is built; zero for a shift of 0.
@@ -146,25 +147,61 @@ KEPLO_CRC32_PCLMUL uint32_t Crc32Pclmul(uint32_t CRC, const uint8_t* P, std::siz
     return Rest128(Fold128(Fold128(Fold128(X0, K1, X1), K1, X2), K1, X3), P, Size);
 }
 
+// Both lanes of X folded Shift bits on onto those of Next.
+template <int Shift> KEPLO_CRC32_VPCLMUL256 inline __m256i Fold256(__m256i X, __m256i Next) {
+    const __m256i K =
+        _mm256_set_epi64x(kHalf<Shift, 1>, kHalf<Shift, 0>, kHalf<Shift, 1>, kHalf<Shift, 0>);
+    return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(X, K, 0x00),
+                                             _mm256_clmulepi64_epi128(X, K, 0x11)),
+                            Next);
+}
+
+KEPLO_CRC32_VPCLMUL256 inline __m256i Load256(const uint8_t* P) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+}
+
+KEPLO_CRC32_VPCLMUL256 uint32_t Crc32Vpclmul256(uint32_t CRC, const uint8_t* P, std::size_t Size) {
+    if (Size < 128) return Crc32Pclmul(CRC, P, Size);
+    __m256i X0 = _mm256_xor_si256(Load256(P),
+                                  _mm256_set_epi32(0, 0, 0, 0, 0, 0, 0, static_cast<int>(CRC))),
+            X1 = Load256(P + 32), X2 = Load256(P + 64), X3 = Load256(P + 96);
+    P += 128;
+    Size -= 128;
+    for (; Size >= 128; Size -= 128, P += 128) {
+        X0 = Fold256<1024>(X0, Load256(P));
+        X1 = Fold256<1024>(X1, Load256(P + 32));
+        X2 = Fold256<1024>(X2, Load256(P + 64));
+        X3 = Fold256<1024>(X3, Load256(P + 96));
+    }
+    __m256i X = Fold256<256>(Fold256<256>(Fold256<256>(X0, X1), X2), X3);
+    for (; Size >= 32; Size -= 32, P += 32) X = Fold256<256>(X, Load256(P));
+    const __m128i Lane =
+        Fold128(_mm256_castsi256_si128(X), Multipliers128<128>(), _mm256_extracti128_si256(X, 1));
+    // The compiler leaves the upper halves dirty before the tail call, which would slow the
+    // caller's next SSE code down.
+    _mm256_zeroupper();
+    return Rest128(Lane, P, Size);
+}
+
 // The multipliers of lanes 0 to 3 (from the first bytes), Shift0 to Shift3 bits on; a shift of
 // 0 stands for zero multipliers.
 template <int Shift0, int Shift1, int Shift2, int Shift3>
-KEPLO_CRC32_VPCLMUL inline __m512i Multipliers512() {
+KEPLO_CRC32_VPCLMUL512 inline __m512i Multipliers512() {
     return _mm512_set_epi64(kHalf<Shift3, 1>, kHalf<Shift3, 0>, kHalf<Shift2, 1>, kHalf<Shift2, 0>,
                             kHalf<Shift1, 1>, kHalf<Shift1, 0>, kHalf<Shift0, 1>, kHalf<Shift0, 0>);
 }
 
 // Each of the four lanes of X folded by the multipliers K onto those of Next.
-KEPLO_CRC32_VPCLMUL inline __m512i Fold512(__m512i X, __m512i K, __m512i Next) {
+KEPLO_CRC32_VPCLMUL512 inline __m512i Fold512(__m512i X, __m512i K, __m512i Next) {
     return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(X, K, 0x00),
                                      _mm512_clmulepi64_epi128(X, K, 0x11), Next, 0x96);
 }
 
-KEPLO_CRC32_VPCLMUL inline __m512i Load512(const uint8_t* P) {
+KEPLO_CRC32_VPCLMUL512 inline __m512i Load512(const uint8_t* P) {
     return _mm512_loadu_si512(P);
 }
 
-KEPLO_CRC32_VPCLMUL uint32_t Crc32Vpclmul(uint32_t CRC, const uint8_t* P, std::size_t Size) {
+KEPLO_CRC32_VPCLMUL512 uint32_t Crc32Vpclmul512(uint32_t CRC, const uint8_t* P, std::size_t Size) {
     if (Size < 256) return Crc32Pclmul(CRC, P, Size);
     __m512i X0 = _mm512_xor_si512(Load512(P),
                                   _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(CRC)))),
@@ -189,6 +226,7 @@ KEPLO_CRC32_VPCLMUL uint32_t Crc32Vpclmul(uint32_t CRC, const uint8_t* P, std::s
     _mm512_store_si512(Q, Y);
     const __m128i Lane = _mm_set_epi64x(static_cast<long long>(Q[1] ^ Q[3] ^ Q[5] ^ Q[7]),
                                         static_cast<long long>(Q[0] ^ Q[2] ^ Q[4] ^ Q[6]));
+    _mm256_zeroupper(); // as in the 256-bit form
     return Rest128(Lane, P, Size);
 }
 
@@ -197,10 +235,12 @@ bool HasPclmul() {
     return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
 }
 
-bool HasVpclmul() {
-    __builtin_cpu_init();
-    return HasPclmul() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
-           __builtin_cpu_supports("vpclmulqdq");
+bool HasVpclmul256() {
+    return HasPclmul() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
+}
+
+bool HasVpclmul512() {
+    return HasVpclmul256() && __builtin_cpu_supports("avx512f");
 }
 
 #endif
@@ -214,7 +254,8 @@ std::vector<TCrc32Form> Crc32Forms() {
     std::vector<TCrc32Form> Forms = {TCrc32Form::Table};
 #if KEPLO_CRC32_X86_FORMS
     if (HasPclmul()) Forms.push_back(TCrc32Form::Pclmul);
-    if (HasVpclmul()) Forms.push_back(TCrc32Form::Vpclmul);
+    if (HasVpclmul256()) Forms.push_back(TCrc32Form::Vpclmul256);
+    if (HasVpclmul512()) Forms.push_back(TCrc32Form::Vpclmul512);
 #endif
     return Forms;
 }
@@ -228,8 +269,11 @@ void ChooseCrc32Form(TCrc32Form Form) {
     if (Form > FastestCrc32Form()) Form = FastestCrc32Form();
     switch (Form) {
 #if KEPLO_CRC32_X86_FORMS
-    case TCrc32Form::Vpclmul:
-        Crc32Routine = &Crc32Vpclmul;
+    case TCrc32Form::Vpclmul512:
+        Crc32Routine = &Crc32Vpclmul512;
+        return;
+    case TCrc32Form::Vpclmul256:
+        Crc32Routine = &Crc32Vpclmul256;
         return;
     case TCrc32Form::Pclmul:
         Crc32Routine = &Crc32Pclmul;

@@ -10,9 +10,10 @@ namespace keplo {
 
 // Each later form needs what the one before needs and more.
 enum class TCrc32Form {
-    Table,   // any processor: eight table look-ups per eight bytes
-    Pclmul,  // carry-less multiplication (PCLMULQDQ): 64 bytes folded per step
-    Vpclmul, // the same on 512-bit vectors (VPCLMULQDQ with AVX-512F): 256 bytes per step
+    Table,      // any processor: eight table look-ups per eight bytes
+    Pclmul,     // carry-less multiplication (PCLMULQDQ): 64 bytes folded per step
+    Vpclmul256, // the same on 256-bit vectors (VPCLMULQDQ with AVX2): 128 bytes per step
+    Vpclmul512, // and on 512-bit vectors (with AVX-512F): 256 bytes per step
 };
 
 // The forms this processor runs, the table first.

@@ -46,8 +46,10 @@ const char* NameOf(TCrc32Form Form) {
         return "table";
     case TCrc32Form::Pclmul:
         return "PCLMULQDQ";
-    case TCrc32Form::Vpclmul:
-        return "VPCLMULQDQ";
+    case TCrc32Form::Vpclmul256:
+        return "VPCLMULQDQ, 256 bits";
+    case TCrc32Form::Vpclmul512:
+        return "VPCLMULQDQ, 512 bits";
     }
     return "?";
 }
@@ -125,7 +127,7 @@ TEST(Crc32, TheClassGivesTheCatalogueCrcOnEveryRoadInEveryForm) {
 TEST(Crc32, ChoosingBeyondTheProcessorGivesItsFastestForm) {
     const std::string M = Bytes(1000, 7);
     const uint32_t Expected = PlainRegister(0xFFFFFFFF, M.data(), M.size());
-    const TFormScope Scope(TCrc32Form::Vpclmul);
+    const TFormScope Scope(TCrc32Form::Vpclmul512);
     EXPECT_EQ(Crc32Update(0xFFFFFFFF, M.data(), 1000), Expected);
     EXPECT_EQ(Crc32Update(0x12345678, M.data(), 0), 0x12345678u);
     EXPECT_EQ(Crc32Update(0x12345678, M.data(), -5), 0x12345678u);
