@@ -18,6 +18,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KEPLO_SHA_X86_FORMS 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -383,7 +384,11 @@ std::vector<TShaForm> ShaForms() {
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
             Forms.push_back(TShaForm::Avx512);
     }
-    if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1"))
+    // The SHA extensions' flag is bit 29 of EBX in leaf 7 (not every compiler's feature test
+    // knows it by name).
+    unsigned Eax = 0, Ebx = 0, Ecx = 0, Edx = 0;
+    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx) && (Ebx & (1u << 29)) &&
+        __builtin_cpu_supports("sse4.1"))
         Forms.push_back(TShaForm::ShaExtensions);
 #endif
     return Forms;
