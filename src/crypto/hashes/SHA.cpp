@@ -310,10 +310,10 @@ CompressAvx512(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
 #define KEPLO_SHA_NI __attribute__((always_inline, target("sha,sse4.1"))) inline
 
 // Group I (4 to 19) from groups I-4 to I-1. sha1msg1 gives W[t-16] xor W[t-14] in each
-// lane, and sha1msg2 completes SHA-1's rule: the W[t-3] terms (W[t+3]'s being lane 3 of the
-// result) and the one-bit rotation. SHA-0 has no rotation, so there the W[t-3] terms are
-// xored in with shifts: the last three words of group I-1 under the first three lanes, then
-// the new W[t] under the last.
+// lane; with W[t-8] xored in, sha1msg2 completes SHA-1's rule: it adds the W[t-3] terms (for
+// the group's last word, its own first word) and rotates by one bit. SHA-0 has no rotation, so
+// there the W[t-3] terms go in with shifts: the last three words of group I-1 under the
+// group's first three, then the group's first word under its last.
 template <bool Rotate>
 KEPLO_SHA_NI __m128i NextGroupNi(__m128i G4, __m128i G3, __m128i G2, __m128i G1) {
     const __m128i X = _mm_xor_si128(_mm_sha1msg1_epu32(G4, G3), G2);
@@ -326,7 +326,7 @@ KEPLO_SHA_NI __m128i NextGroupNi(__m128i G4, __m128i G3, __m128i G2, __m128i G1)
 }
 
 // Steps 4I to 79. G holds the last four groups (group I in G[I % 4]); Previous is ABCD of
-// four steps before, whose A becomes E; for I = 0, E is E itself.
+// four steps before, whose A rotated is this step's E (for I = 0 it is the vector E itself).
 template <int I, bool Rotate>
 KEPLO_SHA_NI void QuadsNi(__m128i& ABCD, __m128i& Previous, __m128i (&G)[4]) {
     if constexpr (I < 20) {
