@@ -8,13 +8,14 @@
 #include <cpuid.h>
 #endif
 
+#include "crypto/Crc32.h"
 #include "crypto/StringFormat.h"
 
 namespace keplo {
 
 namespace {
 
-// The reflected table-driven CRCs: each entry is the bit-by-bit remainder of its index.
+// The reflected table-driven CRC-16: each entry is the bit-by-bit remainder of its index.
 template <class Word> constexpr std::array<Word, 256> ReflectedCrcTable(Word Polynomial) {
     std::array<Word, 256> Table{};
     for (unsigned i = 0; i < 256; ++i) {
@@ -26,9 +27,7 @@ template <class Word> constexpr std::array<Word, 256> ReflectedCrcTable(Word Pol
 }
 
 constexpr auto kCrc16Table = ReflectedCrcTable<uint16_t>(0xA001);
-constexpr auto kCrc32Table = ReflectedCrcTable<uint32_t>(0xEDB88320u);
 static_assert(kCrc16Table[1] == 0xC0C1 && kCrc16Table[255] == 0x4040);
-static_assert(kCrc32Table[1] == 0x77073096u && kCrc32Table[255] == 0x2D02EF8Du);
 
 // Two forms of the array swap; both give the same words, one is picked by InitCoreUnit.
 void ByteSwap32ArrayBswap(const uint32_t* Source, uint32_t* Dest, int32_t Count) {
@@ -110,11 +109,10 @@ uint32_t Crc16Update(uint32_t CRC, const void* Buffer, int32_t Size) {
     return (CRC & 0xFFFF0000u) | Low;
 }
 
+// The table step per byte; the form chosen at start may take many bytes at once.
 uint32_t Crc32Update(uint32_t CRC, const void* Buffer, int32_t Size) {
     if (Buffer == nullptr || Size <= 0) return CRC;
-    const auto* P = static_cast<const uint8_t*>(Buffer);
-    for (int32_t i = 0; i < Size; ++i) CRC = (CRC >> 8) ^ kCrc32Table[(CRC ^ P[i]) & 0xFF];
-    return CRC;
+    return Crc32Register(CRC, static_cast<const uint8_t*>(Buffer), static_cast<std::size_t>(Size));
 }
 
 uint32_t RandomizeBytes(uint32_t Seed, void* Buffer, int32_t Size) {
@@ -142,6 +140,8 @@ uint32_t TimeSeed() {
 void InitCoreUnit() {
     ProcessorLevel = DetectProcessorLevel();
     ByteSwap32ArrayImpl = ProcessorLevel > 3 ? ByteSwap32ArrayBswap : ByteSwap32ArrayShifts;
+    // CRC-32 in the fastest form this processor runs (all forms compute the same).
+    ChooseCrc32Form();
     RegisterStringFormats({&TStringFormat::ClassInfo, &TStringFormat_HEX::ClassInfo,
                            &TStringFormat_HEXL::ClassInfo, &TStringFormat_MIME64::ClassInfo,
                            &TStringFormat_UU::ClassInfo, &TStringFormat_XX::ClassInfo});

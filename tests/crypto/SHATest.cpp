@@ -80,10 +80,7 @@ public:
 
 // Every form this processor runs, the portable one first.
 std::vector<TShaForm> Forms() {
-    std::vector<TShaForm> Out;
-    for (TShaForm Form : {TShaForm::Portable, TShaForm::Avx2, TShaForm::Avx512})
-        if (Form <= FastestShaForm()) Out.push_back(Form);
-    return Out;
+    return ShaForms();
 }
 
 const char* NameOf(TShaForm Form) {
@@ -94,6 +91,8 @@ const char* NameOf(TShaForm Form) {
         return "AVX2";
     case TShaForm::Avx512:
         return "AVX-512";
+    case TShaForm::ShaExtensions:
+        return "SHA extensions";
     }
     return "?";
 }
@@ -212,4 +211,24 @@ TEST(SHA, ADescendantSeesEveryBlockInOrder) {
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(Hash.Blocks[i], M.substr(64 * i, 64)) << i;
     EXPECT_EQ(Hash.Blocks[7].substr(0, 9), M.substr(64 * 7));
     EXPECT_EQ(ToHex(DigestOf(Hash)), ToHex(ReferenceSHA(M, true)));
+}
+
+// The forms this processor runs, each once, the portable one first and the fastest last; a form
+// it lacks is never chosen (the digests stay the second implementation's).
+TEST(SHA, TheFormsAreListedOnceWithThePortableOneFirst) {
+    const auto Listed = Forms();
+    ASSERT_FALSE(Listed.empty());
+    EXPECT_EQ(Listed.front(), TShaForm::Portable);
+    EXPECT_EQ(Listed.back(), FastestShaForm());
+    for (std::size_t i = 1; i < Listed.size(); ++i) EXPECT_LT(Listed[i - 1], Listed[i]);
+    for (TShaForm Form : Listed) std::cout << "[ info ] SHA form: " << NameOf(Form) << "\n";
+    const std::string M = Bytes(1000, 9);
+    THash_SHA Sha0;
+    THash_SHA1 Sha1;
+    for (TShaForm Form :
+         {TShaForm::Portable, TShaForm::Avx2, TShaForm::Avx512, TShaForm::ShaExtensions}) {
+        const TFormScope Scope(Form);
+        EXPECT_EQ(ToHex(Digest(Sha0, M)), ToHex(ReferenceSHA(M, false))) << NameOf(Form);
+        EXPECT_EQ(ToHex(Digest(Sha1, M)), ToHex(ReferenceSHA(M, true))) << NameOf(Form);
+    }
 }

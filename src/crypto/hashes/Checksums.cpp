@@ -34,37 +34,6 @@ constexpr std::array<uint16_t, 256> MakeCcittTable() {
 constexpr std::array<uint16_t, 256> CcittTable = MakeCcittTable();
 static_assert(CcittTable[1] == 0x1021 && CcittTable[2] == 0x2042 && CcittTable[3] == 0x3063);
 
-// CRC-32 eight bytes at a time ("slicing by eight"): Table[k][i] is the CRC register after byte
-// i followed by k zero bytes, so that eight look-ups, one per byte, take eight bytes at once.
-// It computes exactly what Crc32Update computes byte by byte.
-using TCrc32Tables = std::array<std::array<uint32_t, 256>, 8>;
-constexpr TCrc32Tables MakeCrc32Tables() {
-    TCrc32Tables Table{};
-    for (uint32_t I = 0; I < 256; ++I) {
-        uint32_t R = I;
-        for (int Bit = 0; Bit < 8; ++Bit) R = (R & 1) ? (R >> 1) ^ 0xEDB88320 : R >> 1;
-        Table[0][I] = R;
-    }
-    for (int K = 1; K < 8; ++K)
-        for (int I = 0; I < 256; ++I)
-            Table[K][I] = (Table[K - 1][I] >> 8) ^ Table[0][Table[K - 1][I] & 0xFF];
-    return Table;
-}
-constexpr TCrc32Tables Crc32Tables = MakeCrc32Tables();
-static_assert(Crc32Tables[0][1] == 0x77073096 && Crc32Tables[0][255] == 0x2D02EF8D);
-
-uint32_t Crc32Slices(uint32_t CRC, const uint8_t* P, int32_t Size) {
-    const auto& T = Crc32Tables;
-    for (; Size >= 8; Size -= 8, P += 8) {
-        const uint32_t Low = CRC ^ LoadLE32(P), High = LoadLE32(P + 4);
-        CRC = T[7][Low & 0xFF] ^ T[6][(Low >> 8) & 0xFF] ^ T[5][(Low >> 16) & 0xFF] ^
-              T[4][Low >> 24] ^ T[3][High & 0xFF] ^ T[2][(High >> 8) & 0xFF] ^
-              T[1][(High >> 16) & 0xFF] ^ T[0][High >> 24];
-    }
-    for (; Size > 0; --Size, ++P) CRC = (CRC >> 8) ^ T[0][(CRC ^ *P) & 0xFF];
-    return CRC;
-}
-
 } // namespace
 
 const THashClassInfo THash_XOR16::ClassInfo = {"THash_XOR16", 2, kKnownAnswerXOR16,
@@ -141,10 +110,8 @@ void THash_CRC32::Reset() {
     ApplyChainedProtection(true);
 }
 
-// The same steps as Crc32Update, eight bytes at a time.
 void THash_CRC32::Update(const void* Data, int32_t Size) {
-    if (Size <= 0 || Data == nullptr) return;
-    CRC = Crc32Slices(CRC, static_cast<const uint8_t*>(Data), Size);
+    CRC = Crc32Update(CRC, Data, Size);
 }
 
 void THash_CRC32::Finish() {

@@ -4,10 +4,13 @@
 // its use; one for processors with AVX2 and BMI2 that expands the schedules of two blocks at
 // once (one in each half of a 256-bit vector) while the steps of the two blocks before run,
 // and whose steps use the three-operand rotations and the and-not; and that one again for
-// processors that also have AVX-512VL. The hash unit's start picks one; all compute the same
-// words.
+// processors that also have AVX-512VL. A fourth form runs the steps on the processor's SHA
+// extensions, four per instruction; their schedule instructions give SHA-1's words, and
+// SHA-0's unrotated words are completed with shifts instead. The hash unit's start picks one;
+// all compute the same words.
 #include "crypto/hashes/SHA.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -15,6 +18,8 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KEPLO_SHA_X86_FORMS 1
+#include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 // The vector helpers below return vectors by value; they are always inlined into the
@@ -297,6 +302,70 @@ __attribute__((target("avx2,bmi,bmi2,avx512f,avx512vl"))) void
 CompressAvx512(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
     CompressBody<TWords8, Rotate, true>(State, Blocks, Count);
 }
+
+// With the SHA extensions one instruction runs four steps (sha1rnds4), another adds the E of
+// the next four (rotl(A of four steps before, 30)) to their first word (sha1nexte). The five
+// words stay in two vectors: ABCD with A in lane 3, and E in lane 3 of another. A group of
+// four schedule words holds W[4I] in lane 3 to W[4I+3] in lane 0.
+#define KEPLO_SHA_NI __attribute__((always_inline, target("sha,sse4.1"))) inline
+
+// Group I (4 to 19) from groups I-4 to I-1. sha1msg1 gives W[t-16] xor W[t-14] in each
+// lane; with W[t-8] xored in, sha1msg2 completes SHA-1's rule: it adds the W[t-3] terms (for
+// the group's last word, its own first word) and rotates by one bit. SHA-0 has no rotation, so
+// there the W[t-3] terms go in with shifts: the last three words of group I-1 under the
+// group's first three, then the group's first word under its last.
+template <bool Rotate>
+KEPLO_SHA_NI __m128i NextGroupNi(__m128i G4, __m128i G3, __m128i G2, __m128i G1) {
+    const __m128i X = _mm_xor_si128(_mm_sha1msg1_epu32(G4, G3), G2);
+    if constexpr (Rotate) {
+        return _mm_sha1msg2_epu32(X, G1);
+    } else {
+        const __m128i Y = _mm_xor_si128(X, _mm_slli_si128(G1, 4));
+        return _mm_xor_si128(Y, _mm_srli_si128(Y, 12));
+    }
+}
+
+// Steps 4I to 79. G holds the last four groups (group I in G[I % 4]); Previous is ABCD of
+// four steps before, whose A rotated is this step's E (for I = 0 it is the vector E itself).
+template <int I, bool Rotate>
+KEPLO_SHA_NI void QuadsNi(__m128i& ABCD, __m128i& Previous, __m128i (&G)[4]) {
+    if constexpr (I < 20) {
+        if constexpr (I >= 4)
+            G[I % 4] =
+                NextGroupNi<Rotate>(G[I % 4], G[(I + 1) % 4], G[(I + 2) % 4], G[(I + 3) % 4]);
+        __m128i WE;
+        if constexpr (I == 0)
+            WE = _mm_add_epi32(Previous, G[0]);
+        else
+            WE = _mm_sha1nexte_epu32(Previous, G[I % 4]);
+        Previous = ABCD;
+        ABCD = _mm_sha1rnds4_epu32(ABCD, WE, I / 5);
+        QuadsNi<I + 1, Rotate>(ABCD, Previous, G);
+    }
+}
+
+template <bool Rotate>
+__attribute__((target("sha,sse4.1"))) void CompressShaNi(uint32_t* State, const uint8_t* Blocks,
+                                                         std::size_t Count) {
+    // All sixteen bytes reversed: the words most significant byte first, W[4I] into lane 3.
+    const __m128i Order = _mm_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F);
+    __m128i ABCD =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(State)), 0x1B);
+    __m128i E = _mm_set_epi32(static_cast<int>(State[4]), 0, 0, 0);
+    for (; Count > 0; --Count, Blocks += 64) {
+        const __m128i ABCD0 = ABCD, E0 = E;
+        __m128i G[4];
+        for (int I = 0; I < 4; ++I)
+            G[I] = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(Blocks + 16 * I)), Order);
+        __m128i Previous = E;
+        QuadsNi<0, Rotate>(ABCD, Previous, G);
+        E = _mm_sha1nexte_epu32(Previous, E0);
+        ABCD = _mm_add_epi32(ABCD, ABCD0);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(State), _mm_shuffle_epi32(ABCD, 0x1B));
+    State[4] = static_cast<uint32_t>(_mm_extract_epi32(E, 3));
+}
 #endif
 
 using TCompress = void (*)(uint32_t* State, const uint8_t* Blocks, std::size_t Count);
@@ -305,24 +374,41 @@ TCompress CompressSHA1 = &CompressPortable<true>;
 
 } // namespace
 
-TShaForm FastestShaForm() {
+std::vector<TShaForm> ShaForms() {
+    std::vector<TShaForm> Forms = {TShaForm::Portable};
 #if KEPLO_SHA_X86_FORMS
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
         __builtin_cpu_supports("bmi2")) {
+        Forms.push_back(TShaForm::Avx2);
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
-            return TShaForm::Avx512;
-        return TShaForm::Avx2;
+            Forms.push_back(TShaForm::Avx512);
     }
+    // The SHA extensions' flag is bit 29 of EBX in leaf 7 (not every compiler's feature test
+    // knows it by name).
+    unsigned Eax = 0, Ebx = 0, Ecx = 0, Edx = 0;
+    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx) && (Ebx & (1u << 29)) &&
+        __builtin_cpu_supports("sse4.1"))
+        Forms.push_back(TShaForm::ShaExtensions);
 #endif
-    return TShaForm::Portable;
+    return Forms;
+}
+
+// The forms are listed slowest first.
+TShaForm FastestShaForm() {
+    return ShaForms().back();
 }
 
 void ChooseShaSchedule(TShaForm Form) {
     // A form this processor lacks is never run: the fastest it has serves instead.
-    if (Form > FastestShaForm()) Form = FastestShaForm();
+    const auto Forms = ShaForms();
+    if (std::find(Forms.begin(), Forms.end(), Form) == Forms.end()) Form = Forms.back();
     switch (Form) {
 #if KEPLO_SHA_X86_FORMS
+    case TShaForm::ShaExtensions:
+        CompressSHA = &CompressShaNi<false>;
+        CompressSHA1 = &CompressShaNi<true>;
+        return;
     case TShaForm::Avx512:
         CompressSHA = &CompressAvx512<false>;
         CompressSHA1 = &CompressAvx512<true>;

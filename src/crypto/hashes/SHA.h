@@ -2,6 +2,8 @@
 // SHA-0 (THash_SHA, the first FIPS 180) and SHA-1 (THash_SHA1, FIPS 180-1) on the MD4
 // family's 64-byte-block machinery. They share one compression and one Finish; SHA-1 only
 // rotates the expanded schedule words, which its Reset switches on.
+#include <vector>
+
 #include "crypto/hashes/RipeMD.h"
 
 namespace keplo {
@@ -32,13 +34,16 @@ public:
     void Reset() override;
 };
 
-// The forms of the SHA compression; all give the same digests. Each later one needs what the
-// one before needs and more.
+// The forms of the SHA compression; all give the same digests.
 enum class TShaForm {
-    Portable, // any processor: one block at a time
-    Avx2,     // AVX2, BMI and BMI2: the schedules of two blocks at once
-    Avx512,   // the AVX2 form with AVX-512VL's three-way logic and vector rotation
+    Portable,      // any processor: one block at a time
+    Avx2,          // AVX2, BMI and BMI2: the schedules of two blocks at once
+    Avx512,        // the AVX2 form with AVX-512VL's three-way logic and vector rotation
+    ShaExtensions, // the SHA extensions (with SSE4.1): four steps per instruction
 };
+
+// The forms this processor runs, the portable one first.
+std::vector<TShaForm> ShaForms();
 
 // The fastest form this processor runs.
 TShaForm FastestShaForm();
