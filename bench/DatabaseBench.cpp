@@ -161,13 +161,15 @@ void ReadAndDecrypt(benchmark::State& State) {
     SetStreamThroughput(State, Setup);
 }
 
+// Each iteration takes milliseconds and goes through the file system, whose times vary
+// much more than those of code in the cache: longer repetitions than the others.
+void Configure(benchmark::internal::Benchmark* Benchmark) {
+    Benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 } // namespace
 
-KEPLO_BENCHMARK("Database10k/Save/keplo", Save)->UseManualTime()->Unit(benchmark::kMillisecond);
-KEPLO_BENCHMARK("Database10k/Save/encrypt+write", EncryptAndWrite)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-KEPLO_BENCHMARK("Database10k/Load/keplo", Load)->UseManualTime()->Unit(benchmark::kMillisecond);
-KEPLO_BENCHMARK("Database10k/Load/read+decrypt", ReadAndDecrypt)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+KEPLO_BENCHMARK("Database10k/Save/keplo", Save)->Apply(Configure);
+KEPLO_BENCHMARK("Database10k/Save/encrypt+write", EncryptAndWrite)->Apply(Configure);
+KEPLO_BENCHMARK("Database10k/Load/keplo", Load)->Apply(Configure);
+KEPLO_BENCHMARK("Database10k/Load/read+decrypt", ReadAndDecrypt)->Apply(Configure);

@@ -43,7 +43,9 @@ done
 summary="$build/bench-summary.txt"
 {
   echo "Keplo benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | sed 's/.*: //')"
-  echo "$repetitions interleaved repetitions of ${min_time}s, median of each; processor: $cpu"
+  echo "instructions the fast paths use: $(grep -m1 '^flags' /proc/cpuinfo 2>/dev/null |
+    grep -o -w -E 'sse4_2|pclmulqdq|vpclmulqdq|sha_ni|avx2|avx512vl' | tr '\n' ' ')"
+  echo "$repetitions interleaved repetitions of ${min_time}s, median of each; pinned to processor: $cpu"
   echo "Our cmCTS and cmCBC stand beside the peers' CBC; ratio = ours / the fastest peer's."
   echo "Database: ratio = the yardstick's time / ours (goal: load >= 0.77, save >= 0.83)."
   echo
