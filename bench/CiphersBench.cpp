@@ -115,7 +115,7 @@ private:
                                                                             &EVP_CIPHER_CTX_free};
 };
 
-// A Crypto++ mode object over block cipher C; Rounds 0 keeps the cipher's default.
+// A Crypto++ mode object over block cipher C.
 template <class C>
 std::unique_ptr<CryptoPP::SymmetricCipher> NewCryptoPPMode(bool Chained, bool Decoding) {
     if (Chained && Decoding) return std::make_unique<typename CryptoPP::CBC_Mode<C>::Decryption>();
@@ -125,6 +125,7 @@ std::unique_ptr<CryptoPP::SymmetricCipher> NewCryptoPPMode(bool Chained, bool De
 }
 using TNewCryptoPPMode = std::unique_ptr<CryptoPP::SymmetricCipher> (*)(bool, bool);
 
+// Rounds 0 keeps the cipher's own number of rounds.
 class TCryptoPPCoder : public TPeerCoder {
 public:
     TCryptoPPCoder(TNewCryptoPPMode New, int32_t KeySize, int Rounds, bool Chained, bool Decoding)
@@ -266,13 +267,14 @@ constexpr TPeerRoad kPeerRoads[] = {
 // without it is left out (with a note) rather than fail in the run.
 void RegisterPeer(const std::string& Class, const char* Library, int32_t BlockSize,
                   const TMakePeer& Make) {
-    for (const TPeerRoad& Road : kPeerRoads) try {
+    for (const TPeerRoad& Road : kPeerRoads) {
+        try {
             Make(Road.Chained, Road.Decoding);
         } catch (const std::exception& Error) {
-            std::fprintf(stderr, "%s/%s: %s left out: %s\n", Class.c_str(), Road.Name, Library,
-                         Error.what());
+            std::fprintf(stderr, "%s: %s left out (%s)\n", Class.c_str(), Library, Error.what());
             return;
         }
+    }
     for (const TPeerRoad& Road : kPeerRoads)
         benchmark::RegisterBenchmark((Class + "/" + Road.Name + "/" + Library).c_str(),
                                      [Make, BlockSize, Road](benchmark::State& S) {
