@@ -13,6 +13,9 @@
 //   modes cmCTS and cmCBC both stand against the peers' CBC ("CBC_Encode"): one block
 //   operation and one XOR of a block per block, the same work per byte.
 // - Set the bytes of one iteration with SetThroughput, so that each run reports a rate.
+// - A yardstick that must be measured in the same iterations as ours (file work, whose
+//   times vary too much to be compared across moments) is the counter "vs:<Library>" of
+//   our benchmark, in bytes per second; the summary takes it as a peer.
 // - Register at static start with KEPLO_BENCHMARK, or, for benchmarks that need the
 //   library's registries (which start in main), from a function given to
 //   KEPLO_BENCH_REGISTRAR.

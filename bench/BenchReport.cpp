@@ -24,6 +24,7 @@ std::vector<TRegistrar>& Registrars() {
 namespace {
 
 constexpr std::string_view kOurs = "keplo";
+constexpr std::string_view kBeside = "vs:";
 constexpr double kMiB = 1024.0 * 1024.0;
 
 double Median(std::vector<double> Values) {
@@ -106,9 +107,13 @@ public:
             const std::string& Name = R.run_name.function_name;
             const std::size_t First = Name.find('/'), Last = Name.rfind('/');
             if (First == std::string::npos || First == Last) continue;
-            Samples[{Name.substr(0, First), Name.substr(First + 1, Last - First - 1)}]
-                   [Name.substr(Last + 1)]
-                       .push_back(Rate->second.value);
+            auto& Libraries =
+                Samples[{Name.substr(0, First), Name.substr(First + 1, Last - First - 1)}];
+            Libraries[Name.substr(Last + 1)].push_back(Rate->second.value);
+            // A yardstick measured in the same iterations (bytes per second).
+            for (const auto& [Counter, Value] : R.counters)
+                if (Counter.rfind(kBeside, 0) == 0)
+                    Libraries[Counter.substr(kBeside.size())].push_back(Value.value);
         }
     }
 

@@ -6,9 +6,8 @@
 // layer's own overhead: the goal is a load within 1.3 times its yardstick (ratio at least
 // 0.77) and a save within 1.2 times (ratio at least 0.83).
 //
-// All four process the database stream per iteration (the rate is of its bytes) and time
-// only the work itself (manual time): making and dropping the database object of a load is
-// not part of it.
+// Each iteration runs ours and its yardstick in turns (see Paired); the rates are of the
+// database stream's bytes, the times of the work alone (manual time).
 #include <stdlib.h>
 
 #include <chrono>
@@ -95,81 +94,96 @@ struct TSetup {
     }
 };
 
-void SetStreamThroughput(benchmark::State& State, const TSetup& Setup) {
-    keplo::bench::SetThroughput(State, static_cast<int64_t>(Setup.Stream.size()));
-    State.counters["stream_bytes"] = static_cast<double>(Setup.Stream.size());
-}
-
-void Save(benchmark::State& State) {
-    TSetup Setup;
-    for (auto _ : State) {
-        const auto Start = Clock::now();
-        Setup.Pwd.Save();
-        State.SetIterationTime(SecondsSince(Start));
-    }
-    SetStreamThroughput(State, Setup);
+// One save of the database, timed.
+double SaveSeconds(TSetup& Setup) {
+    const auto Start = Clock::now();
+    Setup.Pwd.Save();
+    return SecondsSince(Start);
 }
 
 // Encrypt the stream and write it once, the safe way (temporary file, flush, rename).
-void EncryptAndWrite(benchmark::State& State) {
-    TSetup Setup;
-    const std::string Name = Setup.Folder.Path() + "/plain-write.bin";
-    std::string Work;
-    for (auto _ : State) {
-        Work.assign(Setup.Stream); // outside the time: the save builds its stream in place
-        const auto Start = Clock::now();
-        Setup.CM.InitKey(Setup.Pwd.Password, nullptr);
-        Setup.CM.CipherObject()->ProcessBuffer(Work.data(), static_cast<std::int32_t>(Work.size()),
-                                               keplo::caEncode);
-        keplo::ReplaceFile(Name, Work.data(), Work.size());
-        State.SetIterationTime(SecondsSince(Start));
-    }
-    SetStreamThroughput(State, Setup);
+double EncryptAndWriteSeconds(TSetup& Setup) {
+    std::string Work = Setup.Stream; // outside the time: the save builds its stream in place
+    const auto Start = Clock::now();
+    Setup.CM.InitKey(Setup.Pwd.Password, nullptr);
+    Setup.CM.CipherObject()->ProcessBuffer(Work.data(), static_cast<std::int32_t>(Work.size()),
+                                           keplo::caEncode);
+    keplo::ReplaceFile(Setup.Folder.Path() + "/plain-write.bin", Work.data(), Work.size());
+    return SecondsSince(Start);
 }
 
-void Load(benchmark::State& State) {
-    TSetup Setup;
-    for (auto _ : State) {
-        // As at the program's start: a new, empty database object loads the file.
-        keplo::TPwd Loader;
-        Loader.CipherManager = &Setup.CM;
-        Loader.FileName = Setup.Pwd.FileName;
-        Loader.Password = Setup.Pwd.Password;
-        const auto Start = Clock::now();
-        const std::uint8_t Result = Loader.Load();
-        State.SetIterationTime(SecondsSince(Start));
-        if (Result != 0 || Loader.ItemCount != kEntries) {
-            State.SkipWithError("load failed");
-            break;
-        }
-    }
-    SetStreamThroughput(State, Setup);
+// As at the program's start: a new, empty database object loads the file. Making and
+// dropping the object is not part of the time.
+double LoadSeconds(TSetup& Setup) {
+    keplo::TPwd Loader;
+    Loader.CipherManager = &Setup.CM;
+    Loader.FileName = Setup.Pwd.FileName;
+    Loader.Password = Setup.Pwd.Password;
+    const auto Start = Clock::now();
+    const std::uint8_t Result = Loader.Load();
+    const double Seconds = SecondsSince(Start);
+    if (Result != 0 || Loader.ItemCount != kEntries) throw std::runtime_error("load failed");
+    return Seconds;
 }
 
 // Read the database file whole and decrypt it in memory.
-void ReadAndDecrypt(benchmark::State& State) {
-    TSetup Setup;
-    for (auto _ : State) {
-        const auto Start = Clock::now();
-        std::vector<std::uint8_t> Bytes = keplo::ReadWholeFile(Setup.Pwd.FileName);
-        Setup.CM.InitKey(Setup.Pwd.Password, nullptr);
-        Setup.CM.CipherObject()->ProcessBuffer(
-            Bytes.data(), static_cast<std::int32_t>(Bytes.size()), keplo::caDecode);
-        benchmark::DoNotOptimize(Bytes.data());
-        State.SetIterationTime(SecondsSince(Start));
-    }
-    SetStreamThroughput(State, Setup);
+double ReadAndDecryptSeconds(TSetup& Setup) {
+    const auto Start = Clock::now();
+    std::vector<std::uint8_t> Bytes = keplo::ReadWholeFile(Setup.Pwd.FileName);
+    Setup.CM.InitKey(Setup.Pwd.Password, nullptr);
+    Setup.CM.CipherObject()->ProcessBuffer(Bytes.data(), static_cast<std::int32_t>(Bytes.size()),
+                                           keplo::caDecode);
+    benchmark::DoNotOptimize(Bytes.data());
+    return SecondsSince(Start);
 }
 
-// Each iteration takes milliseconds and goes through the file system, whose times vary
-// much more than those of code in the cache: longer repetitions than the others.
-void Configure(benchmark::internal::Benchmark* Benchmark) {
-    Benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// Ours and the yardstick in turns, in every iteration, so that both meet the same state of
+// the machine (the file system's times vary far more than those of code in the cache);
+// which goes first alternates. The time is ours; the yardstick's rate is the counter
+// "vs:<Yardstick>" that the summary takes as the peer.
+void Paired(benchmark::State& State, double (*Ours)(TSetup&), double (*Yardstick)(TSetup&),
+            const char* YardstickName) {
+    TSetup Setup;
+    double YardstickSeconds = 0;
+    bool OursFirst = true;
+    try {
+        for (auto _ : State) {
+            double Seconds = 0;
+            if (OursFirst) {
+                Seconds = Ours(Setup);
+                YardstickSeconds += Yardstick(Setup);
+            } else {
+                YardstickSeconds += Yardstick(Setup);
+                Seconds = Ours(Setup);
+            }
+            OursFirst = !OursFirst;
+            State.SetIterationTime(Seconds);
+        }
+    } catch (const std::exception& Error) {
+        State.SkipWithError(Error.what());
+        return;
+    }
+    const auto Bytes = static_cast<int64_t>(Setup.Stream.size());
+    keplo::bench::SetThroughput(State, Bytes);
+    State.counters["stream_bytes"] = static_cast<double>(Bytes);
+    if (YardstickSeconds > 0)
+        State.counters[std::string("vs:") + YardstickName] =
+            static_cast<double>(State.iterations()) * static_cast<double>(Bytes) / YardstickSeconds;
 }
 
 } // namespace
 
-KEPLO_BENCHMARK("Database10k/Save/keplo", Save)->Apply(Configure);
-KEPLO_BENCHMARK("Database10k/Save/encrypt+write", EncryptAndWrite)->Apply(Configure);
-KEPLO_BENCHMARK("Database10k/Load/keplo", Load)->Apply(Configure);
-KEPLO_BENCHMARK("Database10k/Load/read+decrypt", ReadAndDecrypt)->Apply(Configure);
+KEPLO_BENCHMARK("Database10k/Save/keplo",
+                [](benchmark::State& S) {
+                    Paired(S, SaveSeconds, EncryptAndWriteSeconds, "encrypt+write");
+                })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+KEPLO_BENCHMARK("Database10k/Load/keplo",
+                [](benchmark::State& S) {
+                    Paired(S, LoadSeconds, ReadAndDecryptSeconds, "read+decrypt");
+                })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
