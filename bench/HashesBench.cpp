@@ -1,7 +1,9 @@
-// The further hashes and the CRC-32 beside every peer library that has the same algorithm:
-// MD4, MD5, RIPEMD-128/160/320, SHA-1, Tiger and CRC-32. Our Tiger is the library's variant
-// (arithmetic shifts in its key schedule); it does the same work per byte as the published one.
-// No peer has HAVAL, SHA-0, the XOR sums or the two CRC-16 forms.
+// Every registered hash and checksum class over one buffer (reset, update, finish), beside
+// every peer library that has the same algorithm. Our Tiger is the library's variant
+// (arithmetic shifts in its key schedule); it does the same work per byte as the published
+// one, and libgcrypt's TIGER1 differs from its TIGER only in the padding. Our CRC-32 is the
+// common reflected CRC-32 that all three peers offer. No peer has HAVAL, SHA-0, Sapphire,
+// Snefru, the Square hash, the XOR sums or the CRC-16 forms; they are measured alone.
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <botan/hash.h>
 #include <cryptopp/crc.h>
@@ -15,13 +17,13 @@
 #include <openssl/ripemd.h>
 #include <openssl/sha.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "BenchCommon.h"
-#include "crypto/hashes/Checksums.h"
-#include "crypto/hashes/MD4.h"
-#include "crypto/hashes/MD5.h"
-#include "crypto/hashes/RipeMD.h"
-#include "crypto/hashes/SHA.h"
-#include "crypto/hashes/Tiger.h"
+#include "PeerLibraries.h"
+#include "crypto/Hash.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ using keplo::bench::BenchBuffer;
 using keplo::bench::kBenchBytes;
 using keplo::bench::SetThroughput;
 
-template <class THashClass> void Keplo(benchmark::State& State) {
-    THashClass Hash;
+void Keplo(benchmark::State& State, keplo::THashClass Class) {
+    const std::shared_ptr<keplo::THash> Hash = Class->Create(nullptr);
     auto Buffer = BenchBuffer();
     for (auto _ : State) {
-        Hash.Reset();
-        Hash.Update(Buffer.data(), kBenchBytes);
-        Hash.Finish();
-        benchmark::DoNotOptimize(Hash.DigestBytes());
+        Hash->Reset();
+        Hash->Update(Buffer.data(), kBenchBytes);
+        Hash->Finish();
+        benchmark::DoNotOptimize(Hash->DigestBytes());
     }
     SetThroughput(State);
 }
@@ -81,39 +83,68 @@ void OpenSSL(benchmark::State& State) {
     SetThroughput(State);
 }
 
-KEPLO_BENCHMARK("MD4/keplo", Keplo<keplo::THash_MD4>);
-KEPLO_BENCHMARK("MD4/openssl", (OpenSSL<MD4_CTX, MD4_Init, MD4_Update, MD4_Final>));
-KEPLO_BENCHMARK("MD4/cryptopp", CryptoPP<CryptoPP::Weak::MD4>);
-KEPLO_BENCHMARK("MD4/botan", [](benchmark::State& S) { Botan(S, "MD4"); });
+// One handle, reset for every buffer; reading the digest finishes it.
+void Gcrypt(benchmark::State& State, int Algorithm) {
+    gcry_md_hd_t Opened = nullptr;
+    if (!keplo::bench::GcryptStarted() || gcry_md_open(&Opened, Algorithm, 0)) {
+        State.SkipWithError("libgcrypt lacks the algorithm");
+        return;
+    }
+    const std::unique_ptr<gcry_md_handle, decltype(&gcry_md_close)> Hash(Opened, &gcry_md_close);
+    auto Buffer = BenchBuffer();
+    for (auto _ : State) {
+        gcry_md_reset(Opened);
+        gcry_md_write(Opened, Buffer.data(), kBenchBytes);
+        benchmark::DoNotOptimize(gcry_md_read(Opened, Algorithm));
+    }
+    SetThroughput(State);
+}
 
-KEPLO_BENCHMARK("MD5/keplo", Keplo<keplo::THash_MD5>);
-KEPLO_BENCHMARK("MD5/openssl", (OpenSSL<MD5_CTX, MD5_Init, MD5_Update, MD5_Final>));
-KEPLO_BENCHMARK("MD5/cryptopp", CryptoPP<CryptoPP::Weak::MD5>);
-KEPLO_BENCHMARK("MD5/botan", [](benchmark::State& S) { Botan(S, "MD5"); });
+KEPLO_BENCHMARK("MD4/Hash/openssl", (OpenSSL<MD4_CTX, MD4_Init, MD4_Update, MD4_Final>));
+KEPLO_BENCHMARK("MD4/Hash/cryptopp", CryptoPP<CryptoPP::Weak::MD4>);
+KEPLO_BENCHMARK("MD4/Hash/botan", [](benchmark::State& S) { Botan(S, "MD4"); });
+KEPLO_BENCHMARK("MD4/Hash/gcrypt", [](benchmark::State& S) { Gcrypt(S, GCRY_MD_MD4); });
 
-KEPLO_BENCHMARK("RipeMD128/keplo", Keplo<keplo::THash_RipeMD128>);
-KEPLO_BENCHMARK("RipeMD128/cryptopp", CryptoPP<CryptoPP::RIPEMD128>);
+KEPLO_BENCHMARK("MD5/Hash/openssl", (OpenSSL<MD5_CTX, MD5_Init, MD5_Update, MD5_Final>));
+KEPLO_BENCHMARK("MD5/Hash/cryptopp", CryptoPP<CryptoPP::Weak::MD5>);
+KEPLO_BENCHMARK("MD5/Hash/botan", [](benchmark::State& S) { Botan(S, "MD5"); });
+KEPLO_BENCHMARK("MD5/Hash/gcrypt", [](benchmark::State& S) { Gcrypt(S, GCRY_MD_MD5); });
 
-KEPLO_BENCHMARK("RipeMD160/keplo", Keplo<keplo::THash_RipeMD160>);
-KEPLO_BENCHMARK("RipeMD160/openssl",
+KEPLO_BENCHMARK("RipeMD128/Hash/cryptopp", CryptoPP<CryptoPP::RIPEMD128>);
+
+KEPLO_BENCHMARK("RipeMD160/Hash/openssl",
                 (OpenSSL<RIPEMD160_CTX, RIPEMD160_Init, RIPEMD160_Update, RIPEMD160_Final>));
-KEPLO_BENCHMARK("RipeMD160/cryptopp", CryptoPP<CryptoPP::RIPEMD160>);
-KEPLO_BENCHMARK("RipeMD160/botan", [](benchmark::State& S) { Botan(S, "RIPEMD-160"); });
+KEPLO_BENCHMARK("RipeMD160/Hash/cryptopp", CryptoPP<CryptoPP::RIPEMD160>);
+KEPLO_BENCHMARK("RipeMD160/Hash/botan", [](benchmark::State& S) { Botan(S, "RIPEMD-160"); });
+KEPLO_BENCHMARK("RipeMD160/Hash/gcrypt", [](benchmark::State& S) { Gcrypt(S, GCRY_MD_RMD160); });
 
-KEPLO_BENCHMARK("RipeMD320/keplo", Keplo<keplo::THash_RipeMD320>);
-KEPLO_BENCHMARK("RipeMD320/cryptopp", CryptoPP<CryptoPP::RIPEMD320>);
+KEPLO_BENCHMARK("RipeMD256/Hash/cryptopp", CryptoPP<CryptoPP::RIPEMD256>);
+KEPLO_BENCHMARK("RipeMD320/Hash/cryptopp", CryptoPP<CryptoPP::RIPEMD320>);
 
-KEPLO_BENCHMARK("SHA1/keplo", Keplo<keplo::THash_SHA1>);
-KEPLO_BENCHMARK("SHA1/openssl", (OpenSSL<SHA_CTX, SHA1_Init, SHA1_Update, SHA1_Final>));
-KEPLO_BENCHMARK("SHA1/cryptopp", CryptoPP<CryptoPP::SHA1>);
-KEPLO_BENCHMARK("SHA1/botan", [](benchmark::State& S) { Botan(S, "SHA-160"); });
+KEPLO_BENCHMARK("SHA1/Hash/openssl", (OpenSSL<SHA_CTX, SHA1_Init, SHA1_Update, SHA1_Final>));
+KEPLO_BENCHMARK("SHA1/Hash/cryptopp", CryptoPP<CryptoPP::SHA1>);
+KEPLO_BENCHMARK("SHA1/Hash/botan", [](benchmark::State& S) { Botan(S, "SHA-160"); });
+KEPLO_BENCHMARK("SHA1/Hash/gcrypt", [](benchmark::State& S) { Gcrypt(S, GCRY_MD_SHA1); });
 
-KEPLO_BENCHMARK("Tiger/keplo", Keplo<keplo::THash_Tiger>);
-KEPLO_BENCHMARK("Tiger/cryptopp", CryptoPP<CryptoPP::Tiger>);
-KEPLO_BENCHMARK("Tiger/botan", [](benchmark::State& S) { Botan(S, "Tiger(24,3)"); });
+KEPLO_BENCHMARK("Tiger/Hash/cryptopp", CryptoPP<CryptoPP::Tiger>);
+KEPLO_BENCHMARK("Tiger/Hash/botan", [](benchmark::State& S) { Botan(S, "Tiger(24,3)"); });
+KEPLO_BENCHMARK("Tiger/Hash/gcrypt", [](benchmark::State& S) { Gcrypt(S, GCRY_MD_TIGER1); });
 
-KEPLO_BENCHMARK("CRC32/keplo", Keplo<keplo::THash_CRC32>);
-KEPLO_BENCHMARK("CRC32/cryptopp", CryptoPP<CryptoPP::CRC32>);
-KEPLO_BENCHMARK("CRC32/botan", [](benchmark::State& S) { Botan(S, "CRC32"); });
+KEPLO_BENCHMARK("CRC32/Hash/cryptopp", CryptoPP<CryptoPP::CRC32>);
+KEPLO_BENCHMARK("CRC32/Hash/botan", [](benchmark::State& S) { Botan(S, "CRC32"); });
+KEPLO_BENCHMARK("CRC32/Hash/gcrypt", [](benchmark::State& S) { Gcrypt(S, GCRY_MD_CRC32); });
+
+// Ours: every registered class, under its class name without the prefix.
+void RegisterHashes() {
+    for (const keplo::THashEntry& Entry : keplo::HashClassList()) {
+        const keplo::THashClass Class = Entry.Class;
+        std::string Name(Class->ClassName);
+        // One CRC-16 class is spelt "Thash_".
+        if (Name.rfind("THash_", 0) == 0 || Name.rfind("Thash_", 0) == 0) Name.erase(0, 6);
+        benchmark::RegisterBenchmark((Name + "/Hash/keplo").c_str(),
+                                     [Class](benchmark::State& S) { Keplo(S, Class); });
+    }
+}
+KEPLO_BENCH_REGISTRAR(RegisterHashes);
 
 } // namespace

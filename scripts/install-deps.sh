@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-d
   pkgconf qt6-base-dev qt6-multimedia-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   xvfb xauth x11-utils openbox fonts-dejavu-core)
 if [ "$what" = bench ]; then
-  packages+=(libbenchmark-dev libssl-dev libcrypto++-dev libbotan-2-dev)
+  packages+=(libbenchmark-dev libssl-dev libcrypto++-dev libbotan-2-dev libgcrypt20-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,63 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of one build folder. The executable prints Google Benchmark's table
-# and then, per algorithm, our throughput as a ratio of the fastest peer of the same run
-# (best of BENCH_REPETITIONS repetitions each, 10 by default, run in random interleaved
-# order so that a busy moment of the machine does not fall on one library alone). Further
-# arguments go to the executable, e.g. --benchmark_filter=Blowfish.
+# Runs every benchmark executable of one build folder (bench/**/keplo_bench*), each pinned
+# to one processor when taskset is there, with BENCH_REPETITIONS repetitions (5 by default)
+# in random interleaved order, so that a busy moment of the machine does not fall on one
+# library alone. Each executable prints Google Benchmark's table (median and spread of each
+# benchmark) and its summary: per class and road the median of our rate beside the fastest
+# peer's on the same road. The summaries are joined into <build>/bench-summary.txt, printed
+# at the end with the rows below 1.00 listed once more. Further arguments go to every
+# executable, e.g. --benchmark_filter=Blowfish/ (one class, all libraries).
+#
+# BENCH_CPU chooses the processor (the last one by default), BENCH_MIN_TIME the seconds of
+# each repetition (0.1 by default).
 set -euo pipefail
 build=${1:-build-bench}
 shift || true
-exec "$build/bench/keplo_bench" --benchmark_repetitions="${BENCH_REPETITIONS:-10}" \
-  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
-  --benchmark_display_aggregates_only=true "$@"
+repetitions=${BENCH_REPETITIONS:-5}
+min_time=${BENCH_MIN_TIME:-0.1}
+
+pin=()
+cpu=none
+if command -v taskset >/dev/null 2>&1; then
+  cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+  if taskset -c "$cpu" true 2>/dev/null; then pin=(taskset -c "$cpu"); else cpu=none; fi
+fi
+
+mapfile -t programs < <(find "$build/bench" -type f -executable -name 'keplo_bench*' \
+  -not -path '*/CMakeFiles/*' | sort)
+if [ ${#programs[@]} -eq 0 ]; then
+  echo "no benchmark executables in $build/bench" >&2
+  exit 1
+fi
+
+tables=()
+for program in "${programs[@]}"; do
+  table="$build/bench-summary-$(basename "$program").txt"
+  rm -f "$table"
+  "${pin[@]}" "$program" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
+    --summary_out="$table" "$@"
+  [ -f "$table" ] && tables+=("$table")
+done
+
+summary="$build/bench-summary.txt"
+{
+  echo "Keplo benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | sed 's/.*: //')"
+  echo "instructions the fast paths use: $(grep -m1 '^flags' /proc/cpuinfo 2>/dev/null |
+    grep -o -w -E 'sse4_2|pclmulqdq|vpclmulqdq|sha_ni|avx2|avx512vl' | tr '\n' ' ')"
+  echo "$repetitions interleaved repetitions of ${min_time}s, median of each; pinned to processor: $cpu"
+  echo "Our cmCTS and cmCBC stand beside the peers' CBC; ratio = ours / the fastest peer's."
+  echo "Database: ratio = the yardstick's time / ours (goal: load >= 0.77, save >= 0.83)."
+  echo
+  first=1
+  for table in "${tables[@]}"; do
+    if [ $first -eq 1 ]; then cat "$table"; first=0; else tail -n +2 "$table"; fi
+  done
+  echo
+  echo "Below 1.00:"
+  for table in "${tables[@]}"; do
+    awk -F' [|] ' 'NR > 1 && $5 != "—" && $5 + 0 < 1' "$table"
+  done
+} >"$summary"
+echo
+cat "$summary"
