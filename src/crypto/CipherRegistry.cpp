@@ -52,8 +52,9 @@ TCipherClass DefaultCipherClass() {
 }
 
 void InitCipherUnit() {
-    // Blowfish's block routines have one form, right for every processor, so nothing is
-    // chosen by ProcessorLevel here.
+    // Blowfish's multi-block routines in the fastest form this processor runs (all forms
+    // compute the same).
+    ChooseBlowfishForm();
 
     // The seventeen classes in the library's order.
     RegisterCipherClass(&TCipher_3Way::ClassInfo, "", "");

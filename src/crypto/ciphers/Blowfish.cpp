@@ -7,6 +7,10 @@
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/BlowfishTables.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KEPLO_BLOWFISH_X86_FORMS 1
+#endif
+
 namespace keplo {
 
 namespace {
@@ -21,12 +25,37 @@ constexpr uint8_t kKnownAnswer[32] = {
 constexpr int kSWords = 1024;
 constexpr int kPWords = 18;
 
+// The bytes of a word that index the four S-boxes, most significant first.
+struct TPlainBytes {
+    static std::size_t A(uint32_t X) { return X >> 24; }
+    static std::size_t B(uint32_t X) { return static_cast<uint8_t>(X >> 16); }
+    static std::size_t C(uint32_t X) { return static_cast<uint8_t>(X >> 8); }
+    static std::size_t D(uint32_t X) { return static_cast<uint8_t>(X); }
+};
+
+#if KEPLO_BLOWFISH_X86_FORMS
+// The same with BMI1's bit-field extraction: one instruction for each of the two middle bytes
+// where a shift and a zero extension (and often a copy) are needed otherwise. With several
+// blocks in flight the rounds are bound by the number of instructions, not by their latency.
+// Written as an instruction of its own, so that it needs no target option where it is inlined;
+// only run where the processor has BMI1.
+struct TBmiBytes : TPlainBytes {
+    // On whole registers, so that the index needs no zero extension before it addresses.
+    [[gnu::always_inline]] static std::size_t Extract(uint32_t X, uint64_t Control) {
+        uint64_t Field;
+        asm("bextr %2, %1, %0" : "=r"(Field) : "r"(uint64_t{X}), "r"(Control));
+        return Field;
+    }
+    static std::size_t B(uint32_t X) { return Extract(X, 0x0810); } // 8 bits from bit 16
+    static std::size_t C(uint32_t X) { return Extract(X, 0x0808); } // 8 bits from bit 8
+};
+#endif
+
 // The round function on locals; S points at S0, the other boxes follow it. The boxes are
 // reached by constant offsets from one base so that each look-up is a single load.
+template <class Bytes = TPlainBytes>
 [[gnu::always_inline]] inline uint32_t F(const uint32_t* S, uint32_t X) {
-    const std::size_t A = X >> 24, B = static_cast<uint8_t>(X >> 16),
-                      C = static_cast<uint8_t>(X >> 8), D = static_cast<uint8_t>(X);
-    return ((S[A] + S[256 + B]) ^ S[512 + C]) + S[768 + D];
+    return ((S[Bytes::A(X)] + S[256 + Bytes::B(X)]) ^ S[512 + Bytes::C(X)]) + S[768 + Bytes::D(X)];
 }
 
 // Encrypts the halves (L, R) in place: the sixteen rounds written out, P walking forward.
@@ -77,51 +106,58 @@ constexpr int kPWords = 18;
     R = A;
 }
 
-// A block in memory order (LoadLE64) holds L in bytes 0-3 and R in bytes 4-7, big-endian.
-// Four independent blocks at once, round by round, so that their look-ups overlap.
-[[gnu::always_inline]] inline void DecryptHalves4(const uint32_t* S, uint32_t* L, uint32_t* R) {
+// A block as its two big-endian halves: L from bytes 0-3, R from bytes 4-7.
+struct TBlock {
+    uint32_t L, R;
+    friend TBlock operator^(TBlock X, TBlock Y) { return {X.L ^ Y.L, X.R ^ Y.R}; }
+};
+
+// Where blocks do not chain, eight of them at once, round by round, so that their look-ups
+// overlap: eight keep the load ports busy where four leave them waiting on the latency of
+// each round.
+constexpr int kBlowfishGroup = 8;
+
+// The group with P walking forward (encryption) or backward (decryption).
+template <bool Decrypt, class Bytes>
+[[gnu::always_inline]] inline void CodeGroupWith(const uint32_t* S, TBlock* X) {
     const uint32_t* P = S + kSWords;
-    uint32_t A0 = L[0] ^ P[17], A1 = L[1] ^ P[17], A2 = L[2] ^ P[17], A3 = L[3] ^ P[17];
-    uint32_t B0 = R[0], B1 = R[1], B2 = R[2], B3 = R[3];
-    for (int i = 16; i > 0; i -= 2) {
-        B0 ^= F(S, A0) ^ P[i];
-        B1 ^= F(S, A1) ^ P[i];
-        B2 ^= F(S, A2) ^ P[i];
-        B3 ^= F(S, A3) ^ P[i];
-        A0 ^= F(S, B0) ^ P[i - 1];
-        A1 ^= F(S, B1) ^ P[i - 1];
-        A2 ^= F(S, B2) ^ P[i - 1];
-        A3 ^= F(S, B3) ^ P[i - 1];
+    constexpr int First = Decrypt ? 17 : 0, Last = Decrypt ? 0 : 17, Step = Decrypt ? -1 : 1;
+    uint32_t A[kBlowfishGroup], B[kBlowfishGroup];
+    for (int k = 0; k < kBlowfishGroup; ++k) A[k] = X[k].L ^ P[First], B[k] = X[k].R;
+    for (int i = First + Step; i != Last; i += 2 * Step) {
+        for (int k = 0; k < kBlowfishGroup; ++k) B[k] ^= F<Bytes>(S, A[k]) ^ P[i];
+        for (int k = 0; k < kBlowfishGroup; ++k) A[k] ^= F<Bytes>(S, B[k]) ^ P[i + Step];
     }
-    L[0] = B0 ^ P[0], L[1] = B1 ^ P[0], L[2] = B2 ^ P[0], L[3] = B3 ^ P[0];
-    R[0] = A0, R[1] = A1, R[2] = A2, R[3] = A3;
+    for (int k = 0; k < kBlowfishGroup; ++k) X[k] = {B[k] ^ P[Last], A[k]};
 }
 
-[[gnu::always_inline]] inline void EncryptHalves4(const uint32_t* S, uint32_t* L, uint32_t* R) {
-    const uint32_t* P = S + kSWords;
-    uint32_t A0 = L[0] ^ P[0], A1 = L[1] ^ P[0], A2 = L[2] ^ P[0], A3 = L[3] ^ P[0];
-    uint32_t B0 = R[0], B1 = R[1], B2 = R[2], B3 = R[3];
-    for (int i = 1; i < 17; i += 2) {
-        B0 ^= F(S, A0) ^ P[i];
-        B1 ^= F(S, A1) ^ P[i];
-        B2 ^= F(S, A2) ^ P[i];
-        B3 ^= F(S, A3) ^ P[i];
-        A0 ^= F(S, B0) ^ P[i + 1];
-        A1 ^= F(S, B1) ^ P[i + 1];
-        A2 ^= F(S, B2) ^ P[i + 1];
-        A3 ^= F(S, B3) ^ P[i + 1];
-    }
-    L[0] = B0 ^ P[17], L[1] = B1 ^ P[17], L[2] = B2 ^ P[17], L[3] = B3 ^ P[17];
-    R[0] = A0, R[1] = A1, R[2] = A2, R[3] = A3;
+void EncryptGroupPortable(const uint32_t* S, TBlock* X) {
+    CodeGroupWith<false, TPlainBytes>(S, X);
+}
+void DecryptGroupPortable(const uint32_t* S, TBlock* X) {
+    CodeGroupWith<true, TPlainBytes>(S, X);
 }
 
-// The block operations of the inlined modes: a block is its two big-endian halves.
+#if KEPLO_BLOWFISH_X86_FORMS
+// BMI2 lets the compiler shift without copying first.
+__attribute__((target("bmi,bmi2"))) void EncryptGroupBmi(const uint32_t* S, TBlock* X) {
+    CodeGroupWith<false, TBmiBytes>(S, X);
+}
+__attribute__((target("bmi,bmi2"))) void DecryptGroupBmi(const uint32_t* S, TBlock* X) {
+    CodeGroupWith<true, TBmiBytes>(S, X);
+}
+#endif
+
+// The group routines of the chosen form.
+using TGroupRoutine = void (*)(const uint32_t* S, TBlock* X);
+TGroupRoutine EncryptGroupChosen = &EncryptGroupPortable;
+TGroupRoutine DecryptGroupChosen = &DecryptGroupPortable;
+
+// The block operations of the inlined modes.
 struct TBlowfishOps {
     static constexpr int kBlockSize = 8;
-    struct Block {
-        uint32_t L, R;
-        friend Block operator^(Block X, Block Y) { return {X.L ^ Y.L, X.R ^ Y.R}; }
-    };
+    using Block = TBlock;
+    static constexpr int kGroupBlocks = kBlowfishGroup;
     const uint32_t* S;
 
     static Block Load(const uint8_t* Bytes) { return {LoadBE32(Bytes), LoadBE32(Bytes + 4)}; }
@@ -137,19 +173,33 @@ struct TBlowfishOps {
         DecryptHalves(S, X.L, X.R);
         return X;
     }
-    void Encrypt4(Block* X) const {
-        uint32_t L[4] = {X[0].L, X[1].L, X[2].L, X[3].L}, R[4] = {X[0].R, X[1].R, X[2].R, X[3].R};
-        EncryptHalves4(S, L, R);
-        for (int k = 0; k < 4; ++k) X[k] = {L[k], R[k]};
-    }
-    void Decrypt4(Block* X) const {
-        uint32_t L[4] = {X[0].L, X[1].L, X[2].L, X[3].L}, R[4] = {X[0].R, X[1].R, X[2].R, X[3].R};
-        DecryptHalves4(S, L, R);
-        for (int k = 0; k < 4; ++k) X[k] = {L[k], R[k]};
-    }
+    void EncryptGroup(Block* X) const { EncryptGroupChosen(S, X); }
+    void DecryptGroup(Block* X) const { DecryptGroupChosen(S, X); }
 };
 
 } // namespace
+
+TBlowfishForm FastestBlowfishForm() {
+#if KEPLO_BLOWFISH_X86_FORMS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) return TBlowfishForm::Bmi;
+#endif
+    return TBlowfishForm::Portable;
+}
+
+void ChooseBlowfishForm(TBlowfishForm Form) {
+    // A form this processor lacks is never run: the fastest it has serves instead.
+    if (Form > FastestBlowfishForm()) Form = FastestBlowfishForm();
+#if KEPLO_BLOWFISH_X86_FORMS
+    if (Form == TBlowfishForm::Bmi) {
+        EncryptGroupChosen = &EncryptGroupBmi;
+        DecryptGroupChosen = &DecryptGroupBmi;
+        return;
+    }
+#endif
+    EncryptGroupChosen = &EncryptGroupPortable;
+    DecryptGroupChosen = &DecryptGroupPortable;
+}
 
 const TCipherClassInfo TCipher_Blowfish::ClassInfo = {
     "TCipher_Blowfish", 8, 56, 4168, kKnownAnswer, &CreateCipherOf<TCipher_Blowfish>,

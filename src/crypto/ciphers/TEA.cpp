@@ -181,14 +181,16 @@ struct TBlockOpsBase {
 struct TTeaOps : TBlockOpsBase {
     Block Encrypt(Block X) const { return TeaEncrypt(Key, Rounds, X); }
     Block Decrypt(Block X) const { return TeaDecrypt(Key, Rounds, X); }
-    void Encrypt4(Block* X) const { TeaEncrypt4(Key, Rounds, X); }
-    void Decrypt4(Block* X) const { TeaDecrypt4(Key, Rounds, X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { TeaEncrypt4(Key, Rounds, X); }
+    void DecryptGroup(Block* X) const { TeaDecrypt4(Key, Rounds, X); }
 };
 struct TTeanOps : TBlockOpsBase {
     Block Encrypt(Block X) const { return TeanEncrypt(Key, Rounds, X); }
     Block Decrypt(Block X) const { return TeanDecrypt(Key, Rounds, X); }
-    void Encrypt4(Block* X) const { TeanEncrypt4(Key, Rounds, X); }
-    void Decrypt4(Block* X) const { TeanDecrypt4(Key, Rounds, X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { TeanEncrypt4(Key, Rounds, X); }
+    void DecryptGroup(Block* X) const { TeanDecrypt4(Key, Rounds, X); }
 };
 
 } // namespace
