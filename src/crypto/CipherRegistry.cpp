@@ -6,6 +6,7 @@
 #include "crypto/Cipher.h"
 #include "crypto/ClassRegistry.h"
 #include "crypto/ciphers/Blowfish.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/Gost.h"
 #include "crypto/ciphers/IDEA.h"
 #include "crypto/ciphers/Q128.h"
@@ -52,9 +53,9 @@ TCipherClass DefaultCipherClass() {
 }
 
 void InitCipherUnit() {
-    // Blowfish's multi-block routines in the fastest form this processor runs (all forms
+    // The table-driven ciphers' rounds in the fastest form this processor runs (all forms
     // compute the same).
-    ChooseBlowfishForm();
+    ChooseCipherForm();
 
     // The seventeen classes in the library's order.
     RegisterCipherClass(&TCipher_3Way::ClassInfo, "", "");

@@ -3,6 +3,7 @@
 // the multi-block routines this processor runs.
 #include "InlineModes.h"
 #include "crypto/ciphers/Blowfish.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/Gost.h"
 #include "crypto/ciphers/IDEA.h"
 #include "crypto/ciphers/Q128.h"
@@ -17,14 +18,14 @@ using namespace keplo;
 
 namespace {
 
-// Runs a test body under one Blowfish form and goes back to the fastest (as the library
-// starts) however the body ends.
-class TBlowfishFormScope {
+// Runs a test body under one form of the table-driven ciphers' rounds and goes back to the
+// fastest (as the library starts) however the body ends.
+class TCipherFormScope {
 public:
-    explicit TBlowfishFormScope(TBlowfishForm Form) { ChooseBlowfishForm(Form); }
-    ~TBlowfishFormScope() { ChooseBlowfishForm(); }
-    TBlowfishFormScope(const TBlowfishFormScope&) = delete;
-    TBlowfishFormScope& operator=(const TBlowfishFormScope&) = delete;
+    explicit TCipherFormScope(TCipherForm Form) { ChooseCipherForm(Form); }
+    ~TCipherFormScope() { ChooseCipherForm(); }
+    TCipherFormScope(const TCipherFormScope&) = delete;
+    TCipherFormScope& operator=(const TCipherFormScope&) = delete;
 };
 
 } // namespace
@@ -44,14 +45,19 @@ TYPED_TEST(InlineModes, CodeAsTheBaseModesOnEveryFeedingRoad) {
     test::ExpectFeedingsEqualBase<TypeParam>();
 }
 
-// Each form of Blowfish's multi-block routines, the portable one first; a form this
+// Each form of the table-driven ciphers' rounds, the portable one first; a form this
 // processor lacks is skipped (the selection falls back to one it has).
-TEST(InlineModesBlowfish, EveryFormCodesAsTheBaseModes) {
-    for (TBlowfishForm Form : {TBlowfishForm::Portable, TBlowfishForm::Bmi}) {
-        if (Form > FastestBlowfishForm()) continue;
-        SCOPED_TRACE(Form == TBlowfishForm::Portable ? "portable" : "BMI");
-        const TBlowfishFormScope Scope(Form);
-        test::ExpectInlineModesEqualBase<TCipher_Blowfish>();
-        test::ExpectFeedingsEqualBase<TCipher_Blowfish>();
+template <class T> class InlineModesInEveryForm : public ::testing::Test {};
+using TFormCiphers = ::testing::Types<TCipher_Blowfish, TCipher_Twofish>;
+TYPED_TEST_SUITE(InlineModesInEveryForm, TFormCiphers);
+
+TYPED_TEST(InlineModesInEveryForm, CodeAsTheBaseModes) {
+    for (TCipherForm Form : {TCipherForm::Portable, TCipherForm::Bmi}) {
+        if (Form > FastestCipherForm()) continue;
+        SCOPED_TRACE(Form == TCipherForm::Portable ? "portable" : "BMI");
+        const TCipherFormScope Scope(Form);
+        ASSERT_EQ(ChosenCipherForm(), Form);
+        test::ExpectInlineModesEqualBase<TypeParam>();
+        test::ExpectFeedingsEqualBase<TypeParam>();
     }
 }
