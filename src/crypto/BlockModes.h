@@ -15,10 +15,12 @@
 //       void Store(uint8_t* Bytes, Block) const; // ... and back: a byte permutation, so
 //       Block Encrypt(Block) const;              //     XOR of blocks is XOR of the bytes
 //       Block Decrypt(Block) const;
-//       // optional: four independent blocks at once, interleaved (used where blocks do not
-//       // chain: the decoding of cmCTS and cmCBC and both directions of cmECB)
-//       void Encrypt4(Block* Blocks) const;
-//       void Decrypt4(Block* Blocks) const;
+//       // optional: kGroupBlocks independent blocks at once, interleaved or in vector lanes
+//       // (used where blocks do not chain: the decoding of cmCTS and cmCBC and both
+//       // directions of cmECB); either routine may be left out
+//       static constexpr int kGroupBlocks = 4;
+//       void EncryptGroup(Block* Blocks) const;
+//       void DecryptGroup(Block* Blocks) const;
 //   };
 //   Block ^ Block must be defined (word-wise XOR).
 #include <cstdint>
@@ -58,8 +60,9 @@ template <class Lanes> struct TFourWordOps {
         Lanes::template Decrypt<1>(K, &X);
         return X;
     }
-    void Encrypt4(Block* X) const { Lanes::template Encrypt<4>(K, X); }
-    void Decrypt4(Block* X) const { Lanes::template Decrypt<4>(K, X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { Lanes::template Encrypt<kGroupBlocks>(K, X); }
+    void DecryptGroup(Block* X) const { Lanes::template Decrypt<kGroupBlocks>(K, X); }
 };
 
 template <class Ops>
@@ -93,17 +96,27 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
         return;
     }
 
-    constexpr bool HasEncrypt4 = requires(const Ops& X, Block* P) {
-        X.Encrypt4(P);
+    constexpr bool HasEncryptGroup = requires(const Ops& X, Block* P) {
+        X.EncryptGroup(P);
     };
-    constexpr bool HasDecrypt4 = requires(const Ops& X, Block* P) {
-        X.Decrypt4(P);
+    constexpr bool HasDecryptGroup = requires(const Ops& X, Block* P) {
+        X.DecryptGroup(P);
     };
+    constexpr int32_t G = [] {
+        if constexpr (HasEncryptGroup || HasDecryptGroup)
+            return int32_t{Ops::kGroupBlocks};
+        else
+            return int32_t{1};
+    }();
     const int32_t Blocks = Size / B;
     Block F = O.Load(FeedbackBytes);
     int32_t n = 0;
     const auto In = [&](int32_t k) { return O.Load(Source + B * k); };
     const auto Out = [&](int32_t k, Block X) { O.Store(Dest + B * k, X); };
+    // G blocks from Source at block n into X.
+    const auto InGroup = [&](Block* X) {
+        for (int32_t k = 0; k < G; ++k) X[k] = In(n + k);
+    };
 
     switch (Mode) {
     case cmCTS:
@@ -117,12 +130,13 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
             // The work block ends up holding the last ciphertext block, read before an
             // in-place decoding overwrites it.
             if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
-            if constexpr (HasDecrypt4) {
-                for (; n + 4 <= Blocks; n += 4) {
-                    Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
-                    Block P[4] = {C[0], C[1], C[2], C[3]};
-                    O.Decrypt4(P);
-                    for (int k = 0; k < 4; ++k) {
+            if constexpr (HasDecryptGroup) {
+                for (; n + G <= Blocks; n += G) {
+                    Block C[G], P[G];
+                    InGroup(C);
+                    for (int32_t k = 0; k < G; ++k) P[k] = C[k];
+                    O.DecryptGroup(P);
+                    for (int32_t k = 0; k < G; ++k) {
                         Out(n + k, P[k] ^ F);
                         F = F ^ C[k];
                     }
@@ -142,12 +156,13 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, F);
             }
         } else {
-            if constexpr (HasDecrypt4) {
-                for (; n + 4 <= Blocks; n += 4) {
-                    Block C[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
-                    Block P[4] = {C[0], C[1], C[2], C[3]};
-                    O.Decrypt4(P);
-                    for (int k = 0; k < 4; ++k) {
+            if constexpr (HasDecryptGroup) {
+                for (; n + G <= Blocks; n += G) {
+                    Block C[G], P[G];
+                    InGroup(C);
+                    for (int32_t k = 0; k < G; ++k) P[k] = C[k];
+                    O.DecryptGroup(P);
+                    for (int32_t k = 0; k < G; ++k) {
                         Out(n + k, P[k] ^ F);
                         F = C[k];
                     }
@@ -163,20 +178,22 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
         break;
     case cmECB:
         if (!Decoding) {
-            if constexpr (HasEncrypt4) {
-                for (; n + 4 <= Blocks; n += 4) {
-                    Block X[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
-                    O.Encrypt4(X);
-                    for (int k = 0; k < 4; ++k) Out(n + k, X[k]);
+            if constexpr (HasEncryptGroup) {
+                for (; n + G <= Blocks; n += G) {
+                    Block X[G];
+                    InGroup(X);
+                    O.EncryptGroup(X);
+                    for (int32_t k = 0; k < G; ++k) Out(n + k, X[k]);
                 }
             }
             for (; n < Blocks; ++n) Out(n, O.Encrypt(In(n)));
         } else {
-            if constexpr (HasDecrypt4) {
-                for (; n + 4 <= Blocks; n += 4) {
-                    Block X[4] = {In(n), In(n + 1), In(n + 2), In(n + 3)};
-                    O.Decrypt4(X);
-                    for (int k = 0; k < 4; ++k) Out(n + k, X[k]);
+            if constexpr (HasDecryptGroup) {
+                for (; n + G <= Blocks; n += G) {
+                    Block X[G];
+                    InGroup(X);
+                    O.DecryptGroup(X);
+                    for (int32_t k = 0; k < G; ++k) Out(n + k, X[k]);
                 }
             }
             for (; n < Blocks; ++n) Out(n, O.Decrypt(In(n)));

@@ -6,6 +6,7 @@
 #include "crypto/Cipher.h"
 #include "crypto/ClassRegistry.h"
 #include "crypto/ciphers/Blowfish.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/Gost.h"
 #include "crypto/ciphers/IDEA.h"
 #include "crypto/ciphers/Q128.h"
@@ -52,8 +53,9 @@ TCipherClass DefaultCipherClass() {
 }
 
 void InitCipherUnit() {
-    // Blowfish's block routines have one form, right for every processor, so nothing is
-    // chosen by ProcessorLevel here.
+    // The table-driven ciphers' rounds in the fastest form this processor runs (all forms
+    // compute the same).
+    ChooseCipherForm();
 
     // The seventeen classes in the library's order.
     RegisterCipherClass(&TCipher_3Way::ClassInfo, "", "");

@@ -1,19 +1,63 @@
 // The classes that code with their block routines inlined (crypto/BlockModes.h and their own
-// multi-block paths) against the base's modes over the same block routines.
+// multi-block paths) against the base's modes over the same block routines, in every form of
+// the multi-block routines this processor runs.
 #include "InlineModes.h"
 #include "crypto/ciphers/Blowfish.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/Gost.h"
 #include "crypto/ciphers/IDEA.h"
+#include "crypto/ciphers/Q128.h"
+#include "crypto/ciphers/Safer.h"
 #include "crypto/ciphers/Shark.h"
 #include "crypto/ciphers/Square.h"
+#include "crypto/ciphers/TEA.h"
+#include "crypto/ciphers/ThreeWay.h"
+#include "crypto/ciphers/Twofish.h"
 
 using namespace keplo;
 
+namespace {
+
+// Runs a test body under one form of the table-driven ciphers' rounds and goes back to the
+// fastest (as the library starts) however the body ends.
+class TCipherFormScope {
+public:
+    explicit TCipherFormScope(TCipherForm Form) { ChooseCipherForm(Form); }
+    ~TCipherFormScope() { ChooseCipherForm(); }
+    TCipherFormScope(const TCipherFormScope&) = delete;
+    TCipherFormScope& operator=(const TCipherFormScope&) = delete;
+};
+
+} // namespace
+
 template <class T> class InlineModes : public ::testing::Test {};
 using TInlineCiphers =
-    ::testing::Types<TCipher_Blowfish, TCipher_Gost, TCipher_IDEA, TCipher_Shark, TCipher_Square>;
+    ::testing::Types<TCipher_Blowfish, TCipher_Gost, TCipher_IDEA, TCipher_Shark, TCipher_Square,
+                     TCipher_SAFER_K64, TCipher_SAFER_SK128, TCipher_TEA, TCipher_TEAN,
+                     TCipher_3Way, TCipher_Twofish, TCipher_Q128>;
 TYPED_TEST_SUITE(InlineModes, TInlineCiphers);
 
 TYPED_TEST(InlineModes, CodeAsTheBaseModes) {
     test::ExpectInlineModesEqualBase<TypeParam>();
+}
+
+TYPED_TEST(InlineModes, CodeAsTheBaseModesOnEveryFeedingRoad) {
+    test::ExpectFeedingsEqualBase<TypeParam>();
+}
+
+// Each form of the table-driven ciphers' rounds, the portable one first; a form this
+// processor lacks is skipped (the selection falls back to one it has).
+template <class T> class InlineModesInEveryForm : public ::testing::Test {};
+using TFormCiphers = ::testing::Types<TCipher_Blowfish, TCipher_Twofish>;
+TYPED_TEST_SUITE(InlineModesInEveryForm, TFormCiphers);
+
+TYPED_TEST(InlineModesInEveryForm, CodeAsTheBaseModes) {
+    for (TCipherForm Form : {TCipherForm::Portable, TCipherForm::Bmi}) {
+        if (Form > FastestCipherForm()) continue;
+        SCOPED_TRACE(Form == TCipherForm::Portable ? "portable" : "BMI");
+        const TCipherFormScope Scope(Form);
+        ASSERT_EQ(ChosenCipherForm(), Form);
+        test::ExpectInlineModesEqualBase<TypeParam>();
+        test::ExpectFeedingsEqualBase<TypeParam>();
+    }
 }

@@ -6,6 +6,7 @@
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/BlowfishTables.h"
+#include "crypto/ciphers/CipherForms.h"
 
 namespace keplo {
 
@@ -23,105 +24,92 @@ constexpr int kPWords = 18;
 
 // The round function on locals; S points at S0, the other boxes follow it. The boxes are
 // reached by constant offsets from one base so that each look-up is a single load.
-[[gnu::always_inline]] inline uint32_t F(const uint32_t* S, uint32_t X) {
-    const std::size_t A = X >> 24, B = static_cast<uint8_t>(X >> 16),
-                      C = static_cast<uint8_t>(X >> 8), D = static_cast<uint8_t>(X);
-    return ((S[A] + S[256 + B]) ^ S[512 + C]) + S[768 + D];
+template <class Bytes> [[gnu::always_inline]] inline uint32_t F(const uint32_t* S, uint32_t X) {
+    return ((S[Bytes::template Byte<3>(X)] + S[256 + Bytes::template Byte<2>(X)]) ^
+            S[512 + Bytes::template Byte<1>(X)]) +
+           S[768 + Bytes::template Byte<0>(X)];
 }
 
 // Encrypts the halves (L, R) in place: the sixteen rounds written out, P walking forward.
+template <class Bytes = TPlainBytes>
 [[gnu::always_inline]] inline void EncryptHalves(const uint32_t* S, uint32_t& L, uint32_t& R) {
     const uint32_t* P = S + kSWords;
     uint32_t A = L ^ P[0], B = R;
-    B ^= F(S, A) ^ P[1];
-    A ^= F(S, B) ^ P[2];
-    B ^= F(S, A) ^ P[3];
-    A ^= F(S, B) ^ P[4];
-    B ^= F(S, A) ^ P[5];
-    A ^= F(S, B) ^ P[6];
-    B ^= F(S, A) ^ P[7];
-    A ^= F(S, B) ^ P[8];
-    B ^= F(S, A) ^ P[9];
-    A ^= F(S, B) ^ P[10];
-    B ^= F(S, A) ^ P[11];
-    A ^= F(S, B) ^ P[12];
-    B ^= F(S, A) ^ P[13];
-    A ^= F(S, B) ^ P[14];
-    B ^= F(S, A) ^ P[15];
-    A ^= F(S, B) ^ P[16];
+    B ^= F<Bytes>(S, A) ^ P[1];
+    A ^= F<Bytes>(S, B) ^ P[2];
+    B ^= F<Bytes>(S, A) ^ P[3];
+    A ^= F<Bytes>(S, B) ^ P[4];
+    B ^= F<Bytes>(S, A) ^ P[5];
+    A ^= F<Bytes>(S, B) ^ P[6];
+    B ^= F<Bytes>(S, A) ^ P[7];
+    A ^= F<Bytes>(S, B) ^ P[8];
+    B ^= F<Bytes>(S, A) ^ P[9];
+    A ^= F<Bytes>(S, B) ^ P[10];
+    B ^= F<Bytes>(S, A) ^ P[11];
+    A ^= F<Bytes>(S, B) ^ P[12];
+    B ^= F<Bytes>(S, A) ^ P[13];
+    A ^= F<Bytes>(S, B) ^ P[14];
+    B ^= F<Bytes>(S, A) ^ P[15];
+    A ^= F<Bytes>(S, B) ^ P[16];
     L = B ^ P[17];
     R = A;
 }
 
 // Decrypts the halves in place: the same with P used in reverse order.
+template <class Bytes = TPlainBytes>
 [[gnu::always_inline]] inline void DecryptHalves(const uint32_t* S, uint32_t& L, uint32_t& R) {
     const uint32_t* P = S + kSWords;
     uint32_t A = L ^ P[17], B = R;
-    B ^= F(S, A) ^ P[16];
-    A ^= F(S, B) ^ P[15];
-    B ^= F(S, A) ^ P[14];
-    A ^= F(S, B) ^ P[13];
-    B ^= F(S, A) ^ P[12];
-    A ^= F(S, B) ^ P[11];
-    B ^= F(S, A) ^ P[10];
-    A ^= F(S, B) ^ P[9];
-    B ^= F(S, A) ^ P[8];
-    A ^= F(S, B) ^ P[7];
-    B ^= F(S, A) ^ P[6];
-    A ^= F(S, B) ^ P[5];
-    B ^= F(S, A) ^ P[4];
-    A ^= F(S, B) ^ P[3];
-    B ^= F(S, A) ^ P[2];
-    A ^= F(S, B) ^ P[1];
+    B ^= F<Bytes>(S, A) ^ P[16];
+    A ^= F<Bytes>(S, B) ^ P[15];
+    B ^= F<Bytes>(S, A) ^ P[14];
+    A ^= F<Bytes>(S, B) ^ P[13];
+    B ^= F<Bytes>(S, A) ^ P[12];
+    A ^= F<Bytes>(S, B) ^ P[11];
+    B ^= F<Bytes>(S, A) ^ P[10];
+    A ^= F<Bytes>(S, B) ^ P[9];
+    B ^= F<Bytes>(S, A) ^ P[8];
+    A ^= F<Bytes>(S, B) ^ P[7];
+    B ^= F<Bytes>(S, A) ^ P[6];
+    A ^= F<Bytes>(S, B) ^ P[5];
+    B ^= F<Bytes>(S, A) ^ P[4];
+    A ^= F<Bytes>(S, B) ^ P[3];
+    B ^= F<Bytes>(S, A) ^ P[2];
+    A ^= F<Bytes>(S, B) ^ P[1];
     L = B ^ P[0];
     R = A;
 }
 
-// A block in memory order (LoadLE64) holds L in bytes 0-3 and R in bytes 4-7, big-endian.
-// Four independent blocks at once, round by round, so that their look-ups overlap.
-[[gnu::always_inline]] inline void DecryptHalves4(const uint32_t* S, uint32_t* L, uint32_t* R) {
+// A block as its two big-endian halves: L from bytes 0-3, R from bytes 4-7.
+struct TBlock {
+    uint32_t L, R;
+    friend TBlock operator^(TBlock X, TBlock Y) { return {X.L ^ Y.L, X.R ^ Y.R}; }
+};
+
+// Where blocks do not chain, eight of them at once, round by round, so that their look-ups
+// overlap: eight keep the load ports busy where four leave them waiting on the latency of
+// each round.
+constexpr int kBlowfishGroup = 8;
+
+// The group with P walking forward (encryption) or backward (decryption).
+template <bool Decrypt, class Bytes>
+[[gnu::always_inline]] inline void CodeGroupWith(const uint32_t* S, TBlock* X) {
     const uint32_t* P = S + kSWords;
-    uint32_t A0 = L[0] ^ P[17], A1 = L[1] ^ P[17], A2 = L[2] ^ P[17], A3 = L[3] ^ P[17];
-    uint32_t B0 = R[0], B1 = R[1], B2 = R[2], B3 = R[3];
-    for (int i = 16; i > 0; i -= 2) {
-        B0 ^= F(S, A0) ^ P[i];
-        B1 ^= F(S, A1) ^ P[i];
-        B2 ^= F(S, A2) ^ P[i];
-        B3 ^= F(S, A3) ^ P[i];
-        A0 ^= F(S, B0) ^ P[i - 1];
-        A1 ^= F(S, B1) ^ P[i - 1];
-        A2 ^= F(S, B2) ^ P[i - 1];
-        A3 ^= F(S, B3) ^ P[i - 1];
+    constexpr int First = Decrypt ? 17 : 0, Last = Decrypt ? 0 : 17, Step = Decrypt ? -1 : 1;
+    uint32_t A[kBlowfishGroup], B[kBlowfishGroup];
+    for (int k = 0; k < kBlowfishGroup; ++k) A[k] = X[k].L ^ P[First], B[k] = X[k].R;
+    for (int i = First + Step; i != Last; i += 2 * Step) {
+        for (int k = 0; k < kBlowfishGroup; ++k) B[k] ^= F<Bytes>(S, A[k]) ^ P[i];
+        for (int k = 0; k < kBlowfishGroup; ++k) A[k] ^= F<Bytes>(S, B[k]) ^ P[i + Step];
     }
-    L[0] = B0 ^ P[0], L[1] = B1 ^ P[0], L[2] = B2 ^ P[0], L[3] = B3 ^ P[0];
-    R[0] = A0, R[1] = A1, R[2] = A2, R[3] = A3;
+    for (int k = 0; k < kBlowfishGroup; ++k) X[k] = {B[k] ^ P[Last], A[k]};
 }
 
-[[gnu::always_inline]] inline void EncryptHalves4(const uint32_t* S, uint32_t* L, uint32_t* R) {
-    const uint32_t* P = S + kSWords;
-    uint32_t A0 = L[0] ^ P[0], A1 = L[1] ^ P[0], A2 = L[2] ^ P[0], A3 = L[3] ^ P[0];
-    uint32_t B0 = R[0], B1 = R[1], B2 = R[2], B3 = R[3];
-    for (int i = 1; i < 17; i += 2) {
-        B0 ^= F(S, A0) ^ P[i];
-        B1 ^= F(S, A1) ^ P[i];
-        B2 ^= F(S, A2) ^ P[i];
-        B3 ^= F(S, A3) ^ P[i];
-        A0 ^= F(S, B0) ^ P[i + 1];
-        A1 ^= F(S, B1) ^ P[i + 1];
-        A2 ^= F(S, B2) ^ P[i + 1];
-        A3 ^= F(S, B3) ^ P[i + 1];
-    }
-    L[0] = B0 ^ P[17], L[1] = B1 ^ P[17], L[2] = B2 ^ P[17], L[3] = B3 ^ P[17];
-    R[0] = A0, R[1] = A1, R[2] = A2, R[3] = A3;
-}
-
-// The block operations of the inlined modes: a block is its two big-endian halves.
-struct TBlowfishOps {
+// The block operations of the inlined modes, in the form Form (TPlainBytes or TBmiBytes).
+template <class Form> struct TBlowfishOps {
     static constexpr int kBlockSize = 8;
-    struct Block {
-        uint32_t L, R;
-        friend Block operator^(Block X, Block Y) { return {X.L ^ Y.L, X.R ^ Y.R}; }
-    };
+    using Block = TBlock;
+    static constexpr int kGroupBlocks = kBlowfishGroup;
     const uint32_t* S;
 
     static Block Load(const uint8_t* Bytes) { return {LoadBE32(Bytes), LoadBE32(Bytes + 4)}; }
@@ -130,23 +118,15 @@ struct TBlowfishOps {
         StoreBE32(Bytes + 4, X.R);
     }
     [[gnu::always_inline]] Block Encrypt(Block X) const {
-        EncryptHalves(S, X.L, X.R);
+        EncryptHalves<Form>(S, X.L, X.R);
         return X;
     }
     [[gnu::always_inline]] Block Decrypt(Block X) const {
-        DecryptHalves(S, X.L, X.R);
+        DecryptHalves<Form>(S, X.L, X.R);
         return X;
     }
-    void Encrypt4(Block* X) const {
-        uint32_t L[4] = {X[0].L, X[1].L, X[2].L, X[3].L}, R[4] = {X[0].R, X[1].R, X[2].R, X[3].R};
-        EncryptHalves4(S, L, R);
-        for (int k = 0; k < 4; ++k) X[k] = {L[k], R[k]};
-    }
-    void Decrypt4(Block* X) const {
-        uint32_t L[4] = {X[0].L, X[1].L, X[2].L, X[3].L}, R[4] = {X[0].R, X[1].R, X[2].R, X[3].R};
-        DecryptHalves4(S, L, R);
-        for (int k = 0; k < 4; ++k) X[k] = {L[k], R[k]};
-    }
+    void EncryptGroup(Block* X) const { CodeGroupWith<false, Form>(S, X); }
+    void DecryptGroup(Block* X) const { CodeGroupWith<true, Form>(S, X); }
 };
 
 } // namespace
@@ -173,7 +153,13 @@ void TCipher_Blowfish::DecodeBlock(uint8_t* Block) {
 
 void TCipher_Blowfish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
     const uint32_t* S = KeyScheduleAs<uint32_t>();
-    CodeDataInline(*this, TBlowfishOps{S}, Source, Dest, Size, Decoding);
+#if KEPLO_CIPHER_X86_FORMS
+    if (ChosenCipherForm() == TCipherForm::Bmi) {
+        CodeDataInline(*this, TBlowfishOps<TBmiBytes>{S}, Source, Dest, Size, Decoding);
+        return;
+    }
+#endif
+    CodeDataInline(*this, TBlowfishOps<TPlainBytes>{S}, Source, Dest, Size, Decoding);
 }
 
 void TCipher_Blowfish::Init(const void* Key, int32_t Size, const void* Vector) {

@@ -48,8 +48,9 @@ struct TGostOps {
         Code<1, true>(&X);
         return X;
     }
-    void Encrypt4(Block* X) const { Code<4, false>(X); }
-    void Decrypt4(Block* X) const { Code<4, true>(X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { Code<kGroupBlocks, false>(X); }
+    void DecryptGroup(Block* X) const { Code<kGroupBlocks, true>(X); }
 };
 } // namespace
 

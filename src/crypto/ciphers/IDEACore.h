@@ -18,7 +18,12 @@ inline uint32_t Mul(uint32_t A, uint32_t B) {
     const uint32_t P = A * B;
     if (P == 0) return (1 - A - B) & 0xFFFF; // a or b zero: 65536 * x = -x
     const uint32_t Lo = P & 0xFFFF, Hi = P >> 16;
-    return (Lo - Hi + (Lo < Hi)) & 0xFFFF;
+    // lo - hi, plus 1 where lo < hi: the borrow of the subtraction itself, so that the
+    // compiler adds it with carry instead of comparing first (a step less on the chain of the
+    // chained encodings, three multiplications a round).
+    uint32_t Difference;
+    const bool Borrow = __builtin_sub_overflow(Lo, Hi, &Difference);
+    return (Difference + Borrow) & 0xFFFF;
 }
 
 // Inverse modulo 65537 by the extended Euclidean algorithm; 0 (65536) and 1 are their own.

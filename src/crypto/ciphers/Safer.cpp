@@ -124,12 +124,12 @@ inline uint64_t Decrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
            uint64_t(e) << 32 | uint64_t(f) << 40 | uint64_t(g) << 48 | uint64_t(h) << 56;
 }
 
-// Sixteen independent blocks (cmECB) side by side: lane l of vector j holds byte j of block
-// l, so that the key steps and the linear layer code all sixteen at once and only the table
-// lookups go lane by lane, in registers: a vector rebuilt from bytes stored one by one would
-// wait for every store (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM).
+// Sixteen independent blocks (cmECB, the decoding of cmCTS and cmCBC) side by side: lane l of
+// vector j holds byte j of block l, so that the key steps and the linear layer code all sixteen at
+// once and only the table lookups go lane by lane, in registers: a vector rebuilt from bytes stored
+// one by one would wait for every store (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM).
 typedef uint8_t TLanes __attribute__((vector_size(16)));
-constexpr int32_t kGroupBlocks = 16;
+constexpr int kSaferGroup = 16;
 
 typedef uint64_t THalves __attribute__((vector_size(16)));
 
@@ -195,12 +195,11 @@ inline void DecryptGroup(const uint8_t* S, int32_t Rounds, TLanes* V) {
     }
 }
 
-// Sixteen blocks from Source to Dest (equal or disjoint), transposed in and out.
-inline void CodeGroup(const uint8_t* S, int32_t Rounds, const uint8_t* Source, uint8_t* Dest,
-                      bool Decoding) {
+// Sixteen blocks (each in memory order, byte 0 in the low bits), transposed in and out.
+inline void CodeGroup(const uint8_t* S, int32_t Rounds, uint64_t* Blocks, bool Decoding) {
     alignas(16) uint8_t T[8][16];
-    for (int l = 0; l < 16; ++l)
-        for (int j = 0; j < 8; ++j) T[j][l] = Source[8 * l + j];
+    for (int l = 0; l < kSaferGroup; ++l)
+        for (int j = 0; j < 8; ++j) T[j][l] = Byte64(Blocks[l], j);
     TLanes V[8];
     std::memcpy(V, T, sizeof V);
     if (Decoding)
@@ -208,20 +207,26 @@ inline void CodeGroup(const uint8_t* S, int32_t Rounds, const uint8_t* Source, u
     else
         EncryptGroup(S, Rounds, V);
     std::memcpy(T, V, sizeof T);
-    for (int l = 0; l < 16; ++l)
-        for (int j = 0; j < 8; ++j) Dest[8 * l + j] = T[j][l];
+    for (int l = 0; l < kSaferGroup; ++l) {
+        uint64_t Block = 0;
+        for (int j = 0; j < 8; ++j) Block |= uint64_t(T[j][l]) << (8 * j);
+        Blocks[l] = Block;
+    }
 }
 
 // The block operations of the inlined modes (crypto/BlockModes.h).
 struct TSaferOps {
     static constexpr int kBlockSize = 8;
     using Block = uint64_t;
+    static constexpr int kGroupBlocks = kSaferGroup;
     const uint8_t* Schedule;
     int32_t Rounds;
     static Block Load(const uint8_t* Bytes) { return LoadLE64(Bytes); }
     static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
     Block Encrypt(Block X) const { return Encrypt64(Schedule, Rounds, X); }
     Block Decrypt(Block X) const { return Decrypt64(Schedule, Rounds, X); }
+    void EncryptGroup(Block* X) const { CodeGroup(Schedule, Rounds, X, false); }
+    void DecryptGroup(Block* X) const { CodeGroup(Schedule, Rounds, X, true); }
 };
 
 } // namespace
@@ -360,15 +365,6 @@ void TCipher_SAFER::DecodeBlock(uint8_t* Block) {
 }
 
 void TCipher_SAFER::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    if (Mode == cmECB) {
-        // ECB blocks are independent: whole groups of sixteen side by side, the rest below.
-        const uint8_t* S = KeySchedule();
-        for (; Size >= 8 * kGroupBlocks; Size -= 8 * kGroupBlocks) {
-            CodeGroup(S, FScheduleRounds, Source, Dest, Decoding);
-            Source += 8 * kGroupBlocks, Dest += 8 * kGroupBlocks;
-        }
-        if (Size == 0) return;
-    }
     CodeDataInline(*this, TSaferOps{KeySchedule(), FScheduleRounds}, Source, Dest, Size, Decoding);
 }
 

@@ -46,8 +46,9 @@ struct TSharkOps {
     static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
     Block Encrypt(Block X) const { return shark::Encode(Enc, X); }
     Block Decrypt(Block X) const { return shark::Decode(Dec, X); }
-    void Encrypt4(Block* X) const { shark::Encode<4>(Enc, X); }
-    void Decrypt4(Block* X) const { shark::Decode<4>(Dec, X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { shark::Encode<kGroupBlocks>(Enc, X); }
+    void DecryptGroup(Block* X) const { shark::Decode<kGroupBlocks>(Dec, X); }
 };
 } // namespace
 

@@ -43,14 +43,28 @@ inline uint32_t TeaMix(uint32_t X, uint32_t Sum, uint32_t Ka, uint32_t Kb) {
     return ((((X << 4) + Ka) ^ X) + Sum) ^ ((X >> 5) + Kb);
 }
 
+// The same as TeaMix with X's first term (X << 4) + Ka given.
+inline uint32_t TeaMixShifted(uint32_t X, uint32_t ShiftedX, uint32_t Sum, uint32_t Kb) {
+    return ((ShiftedX ^ X) + Sum) ^ ((X >> 5) + Kb);
+}
+
+// One block alone is a chain of dependent steps (the chained encodings run nothing else), so
+// the first term of each half, (x << 4) + K, is carried along instead of computed from the new
+// x: when x gains d, it gains d << 4 (shifts distribute over addition modulo 2^32). That takes
+// the shift and one addition off the chain from one half's result to the next.
 inline uint64_t TeaEncrypt(const TKey& Key, int32_t Rounds, uint64_t Block) {
     uint32_t y = static_cast<uint32_t>(Block), z = static_cast<uint32_t>(Block >> 32);
     const uint32_t K0 = Key.K[0], K1 = Key.K[1], K2 = Key.K[2], K3 = Key.K[3];
+    uint32_t Ty = (y << 4) + K2, Tz = (z << 4) + K0;
     uint32_t Sum = 0;
     for (int32_t r = 0; r < Rounds; ++r) {
         Sum += kDelta;
-        y += TeaMix(z, Sum, K0, K1);
-        z += TeaMix(y, Sum, K2, K3);
+        const uint32_t Dy = TeaMixShifted(z, Tz, Sum, K1);
+        y += Dy;
+        Ty += Dy << 4;
+        const uint32_t Dz = TeaMixShifted(y, Ty, Sum, K3);
+        z += Dz;
+        Tz += Dz << 4;
     }
     return Join(y, z);
 }
@@ -181,14 +195,16 @@ struct TBlockOpsBase {
 struct TTeaOps : TBlockOpsBase {
     Block Encrypt(Block X) const { return TeaEncrypt(Key, Rounds, X); }
     Block Decrypt(Block X) const { return TeaDecrypt(Key, Rounds, X); }
-    void Encrypt4(Block* X) const { TeaEncrypt4(Key, Rounds, X); }
-    void Decrypt4(Block* X) const { TeaDecrypt4(Key, Rounds, X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { TeaEncrypt4(Key, Rounds, X); }
+    void DecryptGroup(Block* X) const { TeaDecrypt4(Key, Rounds, X); }
 };
 struct TTeanOps : TBlockOpsBase {
     Block Encrypt(Block X) const { return TeanEncrypt(Key, Rounds, X); }
     Block Decrypt(Block X) const { return TeanDecrypt(Key, Rounds, X); }
-    void Encrypt4(Block* X) const { TeanEncrypt4(Key, Rounds, X); }
-    void Decrypt4(Block* X) const { TeanDecrypt4(Key, Rounds, X); }
+    static constexpr int kGroupBlocks = 4;
+    void EncryptGroup(Block* X) const { TeanEncrypt4(Key, Rounds, X); }
+    void DecryptGroup(Block* X) const { TeanDecrypt4(Key, Rounds, X); }
 };
 
 } // namespace

@@ -127,8 +127,9 @@ struct TThreeWayOps {
     Block Decrypt(const Block& A) const {
         return Mu(Run(Mu(A), S + kDecryptKey, S + kDecryptConstants));
     }
-    void Encrypt4(Block* B) const { Run4(B, S + kKey, S + kEncryptConstants); }
-    void Decrypt4(Block* B) const {
+    static constexpr int kGroupBlocks = kVectorLanes;
+    void EncryptGroup(Block* B) const { Run4(B, S + kKey, S + kEncryptConstants); }
+    void DecryptGroup(Block* B) const {
         for (int l = 0; l < kVectorLanes; ++l) B[l] = Mu(B[l]);
         Run4(B, S + kDecryptKey, S + kDecryptConstants);
         for (int l = 0; l < kVectorLanes; ++l) B[l] = Mu(B[l]);

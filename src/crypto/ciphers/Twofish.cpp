@@ -6,6 +6,7 @@
 #include "base/Wipe.h"
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/TwofishTables.h"
 
 namespace keplo {
@@ -93,18 +94,17 @@ struct TTables {
     explicit TTables(const uint32_t* T) : S0(T), S1(T + 256), S2(T + 512), S3(T + 768) {}
 };
 
-inline std::size_t ByteAt(uint32_t X, int Index) {
-    return (X >> (8 * Index)) & 0xFF;
-}
-
-// g on locals: four lookups in the key-dependent tables and three exclusive-ors.
-inline uint32_t G(const TTables& T, uint32_t X) {
-    return T.S0[ByteAt(X, 0)] ^ T.S1[ByteAt(X, 1)] ^ T.S2[ByteAt(X, 2)] ^ T.S3[ByteAt(X, 3)];
+// g on locals: four lookups in the key-dependent tables and three exclusive-ors, the bytes
+// taken apart in the form Form (TPlainBytes or TBmiBytes).
+template <class Form> [[gnu::always_inline]] inline uint32_t G(const TTables& T, uint32_t X) {
+    return T.S0[Form::template Byte<0>(X)] ^ T.S1[Form::template Byte<1>(X)] ^
+           T.S2[Form::template Byte<2>(X)] ^ T.S3[Form::template Byte<3>(X)];
 }
 
 // g of X rotated left by 8 bits, the rotation folded into the byte positions.
-inline uint32_t G8(const TTables& T, uint32_t X) {
-    return T.S0[ByteAt(X, 3)] ^ T.S1[ByteAt(X, 0)] ^ T.S2[ByteAt(X, 1)] ^ T.S3[ByteAt(X, 2)];
+template <class Form> [[gnu::always_inline]] inline uint32_t G8(const TTables& T, uint32_t X) {
+    return T.S0[Form::template Byte<3>(X)] ^ T.S1[Form::template Byte<0>(X)] ^
+           T.S2[Form::template Byte<1>(X)] ^ T.S3[Form::template Byte<2>(X)];
 }
 
 } // namespace
@@ -157,7 +157,8 @@ using TBlock = TFourWords;
 
 // Lanes independent blocks at once (one for a single block, four where blocks do not chain),
 // two rounds per step so that the halves need no swapping.
-template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
+template <int Lanes, class Form>
+[[gnu::always_inline]] inline void EncryptLanes(const uint32_t* K, TBlock* X) {
     const TTables T(K + kTables);
     uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
     for (int l = 0; l < Lanes; ++l) {
@@ -169,12 +170,12 @@ template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
     for (int r = 0; r < kRounds; r += 2) {
         const uint32_t* RK = K + 8 + 2 * r;
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, a[l]), t1 = G8(T, b[l]);
+            const uint32_t t0 = G<Form>(T, a[l]), t1 = G8<Form>(T, b[l]);
             c[l] = RotateRight32(c[l] ^ (t0 + t1 + RK[0]), 1);
             d[l] = RotateLeft32(d[l], 1) ^ (t0 + 2 * t1 + RK[1]);
         }
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, c[l]), t1 = G8(T, d[l]);
+            const uint32_t t0 = G<Form>(T, c[l]), t1 = G8<Form>(T, d[l]);
             a[l] = RotateRight32(a[l] ^ (t0 + t1 + RK[2]), 1);
             b[l] = RotateLeft32(b[l], 1) ^ (t0 + 2 * t1 + RK[3]);
         }
@@ -182,7 +183,8 @@ template <int Lanes> inline void EncryptLanes(const uint32_t* K, TBlock* X) {
     for (int l = 0; l < Lanes; ++l) X[l] = {{c[l] ^ K[4], d[l] ^ K[5], a[l] ^ K[6], b[l] ^ K[7]}};
 }
 
-template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
+template <int Lanes, class Form>
+[[gnu::always_inline]] inline void DecryptLanes(const uint32_t* K, TBlock* X) {
     const TTables T(K + kTables);
     uint32_t a[Lanes], b[Lanes], c[Lanes], d[Lanes];
     for (int l = 0; l < Lanes; ++l) {
@@ -194,12 +196,12 @@ template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
     for (int r = kRounds - 2; r >= 0; r -= 2) {
         const uint32_t* RK = K + 8 + 2 * r;
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, c[l]), t1 = G8(T, d[l]);
+            const uint32_t t0 = G<Form>(T, c[l]), t1 = G8<Form>(T, d[l]);
             a[l] = RotateLeft32(a[l], 1) ^ (t0 + t1 + RK[2]);
             b[l] = RotateRight32(b[l] ^ (t0 + 2 * t1 + RK[3]), 1);
         }
         for (int l = 0; l < Lanes; ++l) {
-            const uint32_t t0 = G(T, a[l]), t1 = G8(T, b[l]);
+            const uint32_t t0 = G<Form>(T, a[l]), t1 = G8<Form>(T, b[l]);
             c[l] = RotateLeft32(c[l], 1) ^ (t0 + t1 + RK[0]);
             d[l] = RotateRight32(d[l] ^ (t0 + 2 * t1 + RK[1]), 1);
         }
@@ -207,27 +209,38 @@ template <int Lanes> inline void DecryptLanes(const uint32_t* K, TBlock* X) {
     for (int l = 0; l < Lanes; ++l) X[l] = {{a[l] ^ K[0], b[l] ^ K[1], c[l] ^ K[2], d[l] ^ K[3]}};
 }
 
-// The block operations of the inlined modes (crypto/BlockModes.h).
-struct TTwofishLanes {
-    template <int N> static void Encrypt(const uint32_t* K, TBlock* X) { EncryptLanes<N>(K, X); }
-    template <int N> static void Decrypt(const uint32_t* K, TBlock* X) { DecryptLanes<N>(K, X); }
+// The block operations of the inlined modes (crypto/BlockModes.h), in the form Form.
+template <class Form> struct TTwofishLanes {
+    template <int N> static void Encrypt(const uint32_t* K, TBlock* X) {
+        EncryptLanes<N, Form>(K, X);
+    }
+    template <int N> static void Decrypt(const uint32_t* K, TBlock* X) {
+        DecryptLanes<N, Form>(K, X);
+    }
 };
-using TTwofishOps = TFourWordOps<TTwofishLanes>;
+template <class Form> using TTwofishOps = TFourWordOps<TTwofishLanes<Form>>;
 
 } // namespace
 
 void TCipher_Twofish::EncodeBlock(uint8_t* Block) {
-    const TTwofishOps Ops{KeyScheduleAs<uint32_t>()};
+    const TTwofishOps<TPlainBytes> Ops{KeyScheduleAs<uint32_t>()};
     Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
 }
 
 void TCipher_Twofish::DecodeBlock(uint8_t* Block) {
-    const TTwofishOps Ops{KeyScheduleAs<uint32_t>()};
+    const TTwofishOps<TPlainBytes> Ops{KeyScheduleAs<uint32_t>()};
     Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
 }
 
 void TCipher_Twofish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TTwofishOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
+    const uint32_t* K = KeyScheduleAs<uint32_t>();
+#if KEPLO_CIPHER_X86_FORMS
+    if (ChosenCipherForm() == TCipherForm::Bmi) {
+        CodeDataInline(*this, TTwofishOps<TBmiBytes>{K}, Source, Dest, Size, Decoding);
+        return;
+    }
+#endif
+    CodeDataInline(*this, TTwofishOps<TPlainBytes>{K}, Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

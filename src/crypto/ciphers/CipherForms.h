@@ -1,0 +1,57 @@
+#pragma once
+// The forms of the table-driven ciphers' rounds (Blowfish, Twofish): all give the same bytes;
+// they differ in how a round takes the bytes of a word apart to index its tables.
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KEPLO_CIPHER_X86_FORMS 1
+#endif
+
+namespace keplo {
+
+// Each later form needs what the one before needs and more.
+enum class TCipherForm {
+    Portable, // any processor: shifts and masks
+    Bmi,      // x86-64 with BMI1: a middle byte by one bit-field extraction
+};
+
+// The fastest form this processor runs.
+TCipherForm FastestCipherForm();
+
+// Makes Form the one the ciphers use (a form this processor lacks gives the fastest it has).
+// The cipher unit's start calls it once with the fastest; until then the portable form serves.
+void ChooseCipherForm(TCipherForm Form = FastestCipherForm());
+
+// The form chosen last.
+TCipherForm ChosenCipherForm();
+
+// Byte Index (0 the least significant) of X as an index, the portable way.
+struct TPlainBytes {
+    template <int Index> static std::size_t Byte(uint32_t X) {
+        return static_cast<uint8_t>(X >> (8 * Index));
+    }
+};
+
+#if KEPLO_CIPHER_X86_FORMS
+// The same with BMI1's bit-field extraction for the two middle bytes, one instruction where a
+// shift and a zero extension (and often a copy) are needed otherwise: a step less on each
+// round's chain, and fewer instructions where several blocks are in flight. Written as an
+// instruction of its own so that it needs no target option where it is inlined; only run where
+// the processor has BMI1. On whole registers, so that the index needs no zero extension.
+struct TBmiBytes {
+    template <int Index> static std::size_t Byte(uint32_t X) {
+        if constexpr (Index == 0 || Index == 3) {
+            return TPlainBytes::Byte<Index>(X);
+        } else {
+            uint64_t Field;
+            asm("bextr %2, %1, %0"
+                : "=r"(Field)
+                : "r"(uint64_t{X}), "r"(uint64_t{0x800 | 8 * Index}));
+            return Field;
+        }
+    }
+};
+#endif
+
+} // namespace keplo
