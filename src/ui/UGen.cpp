@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -146,10 +147,12 @@ TFGen::TFGen(QWidget* Owner) : TDialogForm(Owner) {
 
     lbPwdLen = new QLabel(QStringLiteral("Длина пароля:"), this);
     lbPwdLen->setObjectName(QStringLiteral("lbPwdLen"));
-    lbPwdLen->setGeometry(8, 144, 85, 17);
+    // The label is as wide as its text needs in the font at hand, and the spin edit keeps
+    // clear of it.
+    lbPwdLen->setGeometry(8, 144, std::max(85, lbPwdLen->sizeHint().width()), 17);
     seLen = new TRxSpinEdit(this);
     seLen->setObjectName(QStringLiteral("seLen"));
-    seLen->setGeometry(96, 141, 57, 21);
+    seLen->setGeometry(std::max(96, lbPwdLen->geometry().right() + 4), 141, 57, 21);
     seLen->setRange(MinLength, MaxLength);
     seLen->setValue(StartLength);
     lbPwdLen->setBuddy(seLen);

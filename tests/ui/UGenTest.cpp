@@ -137,6 +137,11 @@ TEST_F(GeneratorTest, TheFormStartsWithNoGroupAndLengthTen) {
         }
     }
     EXPECT_EQ(Gen->lbPwdLen->text(), "Длина пароля:");
+    // The label shows its whole text, and the spin edit stands right of it.
+    EXPECT_GE(Gen->lbPwdLen->width(), Gen->lbPwdLen->sizeHint().width());
+    EXPECT_GE(Gen->lbPwdLen->width(), 85);
+    EXPECT_GT(Gen->seLen->x(), Gen->lbPwdLen->geometry().right());
+    EXPECT_LE(Gen->seLen->geometry().right(), Gen->GroupBox1->geometry().right());
     EXPECT_EQ(Gen->seLen->minimum(), 5);
     EXPECT_EQ(Gen->seLen->maximum(), 255);
     EXPECT_EQ(Gen->seLen->Value(), 10);
