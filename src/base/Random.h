@@ -2,8 +2,9 @@
 // The run time's pseudo-random generator: a 32-bit linear congruence,
 //   seed := seed * 134775813 + 1 (modulo 2^32),
 // where a number below N is the upper 32 bits of N * seed, taken after the step. Randomize
-// seeds it from the clock. The program uses it on the UI thread only (the password
-// generator); the clock that Randomize reads can be replaced so that a test knows the seed.
+// seeds it from the clock, whose reading a test can replace so that it knows the seed. Its
+// numbers are predictable from the seed: nothing secret comes from it (generated passwords
+// come from the secure source, SecureRandom.h).
 #include <cstdint>
 #include <functional>
 

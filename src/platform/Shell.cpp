@@ -16,10 +16,8 @@ QUrl FileUrl(const QString& Path) {
     return QUrl::fromLocalFile(QDir::cleanPath(Path));
 }
 
-} // namespace
-
-QUrl ShellUrlFromValue(const QString& Value, const QString& WorkingDir) {
-    const QString Text = Value.trimmed();
+// The address of a text as it stands (the callers decide about surrounding blanks).
+QUrl UrlFromText(const QString& Text, const QString& WorkingDir) {
     if (Text.isEmpty()) return QUrl();
     if (Text == QLatin1String("~")) return FileUrl(QDir::homePath());
     if (Text.startsWith(QLatin1String("~/"))) return FileUrl(QDir::homePath() + Text.mid(1));
@@ -46,11 +44,23 @@ QUrl ShellUrlFromValue(const QString& Value, const QString& WorkingDir) {
     if (Mail.match(Text).hasMatch()) return QUrl(QStringLiteral("mailto:") + Text);
 
     // A web address needs a host with a dot in it (or the machine itself): a bare word such
-    // as "calc" is a program name on other systems, and we never run programs.
+    // as "calc" is a program name on other systems, and we never run programs. The guess
+    // would drop surrounding blanks, so text that has them is no web address.
+    if (Text != Text.trimmed()) return QUrl();
     const QUrl Web = QUrl::fromUserInput(Text);
     const QString Host = Web.host();
     const bool Addressable = Host.contains('.') || Host.contains(':') || Host == "localhost";
     return Web.isValid() && Addressable ? Web : QUrl();
+}
+
+} // namespace
+
+QUrl ShellUrlFromValue(const QString& Value, const QString& WorkingDir) {
+    return UrlFromText(Value.trimmed(), WorkingDir);
+}
+
+QUrl ShellUrlFromLink(const QString& Link, const QString& WorkingDir) {
+    return UrlFromText(Link, WorkingDir);
 }
 
 bool TDesktopShell::OpenUrl(const QUrl& Url) {
@@ -71,6 +81,11 @@ std::unique_ptr<TShell> InstallShell(std::unique_ptr<TShell> NewShell) {
 
 bool ShellOpen(const QString& Value) {
     const QUrl Url = ShellUrlFromValue(Value);
+    return Url.isValid() && Shell().OpenUrl(Url);
+}
+
+bool ShellOpenLink(const QString& Link) {
+    const QUrl Url = ShellUrlFromLink(Link);
     return Url.isValid() && Shell().OpenUrl(Url);
 }
 

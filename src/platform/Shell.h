@@ -16,6 +16,9 @@ namespace keplo {
 // a bare mail address as "mailto:", anything else as a web address ("www.example.ru"). An
 // empty or unusable value gives an invalid URL.
 QUrl ShellUrlFromValue(const QString& Value, const QString& WorkingDir = QDir::currentPath());
+// The same reading for a link as it was built (the link label's): nothing is trimmed, so an
+// address with its scheme reaches the opener exactly as it stands, blanks and all.
+QUrl ShellUrlFromLink(const QString& Link, const QString& WorkingDir = QDir::currentPath());
 
 class TShell {
 public:
@@ -46,5 +49,7 @@ std::unique_ptr<TShell> InstallShell(std::unique_ptr<TShell> Shell);
 // Opens a launchable value (a field's text, a link); false when there is nothing to open or
 // the opener failed. The callers do not report a failure.
 bool ShellOpen(const QString& Value);
+// Opens a link as it was built; false when it is no address or the opener failed.
+bool ShellOpenLink(const QString& Link);
 
 } // namespace keplo

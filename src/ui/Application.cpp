@@ -17,7 +17,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 void TApplication::Initialize() {
     Title = ApplicationTitle;
     HelpFile = ApplicationHelpFile;
-    setApplicationDisplayName(Title);
+    // The title is not made the display name: the toolkit would append that to every
+    // window's caption.
 }
 
 void TApplication::Terminate() {

@@ -93,7 +93,10 @@ int THotKey::ValueOfPress(QKeyCombination Press) const {
         return 0;
     TShortCut Key = KeyCombinationToShortCut(Press);
     if (Key == 0) return Unchanged;
-    if (FInvalidKeys & CombinationOf(Key)) Key |= FModifiers;
+    // An invalid combination takes the rules' modifiers in place of its own: added to its
+    // own, Shift+F5 would become Shift+Ctrl+Alt+F5, itself an invalid combination.
+    if (FInvalidKeys & CombinationOf(Key))
+        Key = static_cast<TShortCut>((Key & ~(scShift | scCtrl | scAlt)) | FModifiers);
     return Key;
 }
 

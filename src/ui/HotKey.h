@@ -1,8 +1,8 @@
 #pragma once
 // THotKey: the hot-key entry box. The user presses a combination and the box shows and keeps it
 // as the program's 16-bit shortcut code (TShortCut). Rules say which combinations of Shift,
-// Ctrl and Alt are invalid and which modifiers are added to an invalid one, so that, for
-// instance, every key entered can be made to carry Ctrl and Alt.
+// Ctrl and Alt are invalid and which modifiers an invalid one takes in place of its own, so
+// that, for instance, every key entered can be made to carry exactly Ctrl and Alt.
 #include "platform/ShortCut.h"
 
 #include <QLineEdit>
@@ -40,7 +40,8 @@ public:
     void SetHotKey(TShortCut Value);
 
     THKInvalidKeys InvalidKeys() const { return FInvalidKeys; }
-    // The shortcut flags (scShift, scCtrl, scAlt) added to an invalid combination.
+    // The shortcut flags (scShift, scCtrl, scAlt) an invalid combination takes instead of its
+    // own.
     TShortCut Modifiers() const { return FModifiers; }
     void SetRules(THKInvalidKeys InvalidKeys, TShortCut Modifiers);
 

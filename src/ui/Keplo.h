@@ -19,10 +19,14 @@ namespace keplo {
 // The program's windows, each made once for the whole run, in this order: the main window
 // first (its creation loads the database), then the dialogs, which work on its database.
 // They go in the reverse order, the main window last.
+//
+// Every dialog is owned by the window that opens it (the section editor by the section list,
+// the generator by the entry dialog, the others by the main window), so that the window
+// manager keeps it in front of that window, also when the main window stays on top.
 struct TForms {
     explicit TForms(const std::vector<std::string>& Arguments)
-        : Main(Arguments), Section(Main.Pwd), Sec(Main.Pwd), Item(Main.Pwd), Options(Main),
-          Move(Main.Pwd) {}
+        : Main(Arguments), Section(Main.Pwd, &Main), Sec(Main.Pwd, &Section), Item(Main.Pwd, &Main),
+          About(&Main), Options(Main, &Main), Move(Main.Pwd, &Main), TrayPwd(&Main), Gen(&Item) {}
 
     TFMain Main;
     TFSection Section;

@@ -5,9 +5,12 @@
 #include "ui/Glyphs.h"
 #include "ui/UrlLabel.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace keplo {
 
@@ -66,11 +69,17 @@ QFrame* Bevel(QWidget* Parent, const char* Name, int Top) {
 TUrlLabel* Link(QWidget* Parent, const char* Name, TUrlType Type, const QString& Address, int Top) {
     auto* Label = new TUrlLabel(Parent);
     Label->setObjectName(QLatin1String(Name));
-    Label->setGeometry(LineLeft, Top, LineWidth, 13);
     Label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont Font = Label->font();
     Font.setPixelSize(11);
     Label->setFont(Font);
+    // 13 high, or as high as a line of the font at hand, so that the underline under the
+    // mouse (below the baseline) is not cut off.
+    Font.setUnderline(true);
+    const QFontMetrics Metrics(Font);
+    const int LineHeight = std::max(Metrics.height(), Metrics.ascent() + Metrics.underlinePos() +
+                                                          Metrics.lineWidth() + 1);
+    Label->setGeometry(LineLeft, Top, LineWidth, std::max(13, LineHeight));
     Label->SetFontColor(Aqua);
     Label->SetInactiveColor(Aqua);
     Label->SetActiveColor(Yellow);

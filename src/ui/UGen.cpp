@@ -1,6 +1,7 @@
 #include "ui/UGen.h"
 
-#include "base/Random.h"
+#include "base/SecureRandom.h"
+#include "base/Wipe.h"
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
@@ -14,9 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace keplo {
 
@@ -28,10 +32,9 @@ constexpr int HelpContext = 90;
 constexpr int MinLength = 5;
 constexpr int MaxLength = 255;
 constexpr int StartLength = 10;
-// A draw below this bound is one byte of code page 1251.
-constexpr std::uint32_t ByteBound = 256;
-
 const QString NoGroupChosen = QStringLiteral("Выберите хотя бы одну допустимую группу символов!");
+const QString NoRandomBytes =
+    QStringLiteral("Не удалось получить случайные числа от системы, пароль не создан.");
 
 // The special characters: printable ASCII punctuation without the space, the quotation mark,
 // the semicolon, the equals sign, the square and curly brackets and the low line.
@@ -144,10 +147,12 @@ TFGen::TFGen(QWidget* Owner) : TDialogForm(Owner) {
 
     lbPwdLen = new QLabel(QStringLiteral("Длина пароля:"), this);
     lbPwdLen->setObjectName(QStringLiteral("lbPwdLen"));
-    lbPwdLen->setGeometry(8, 144, 85, 17);
+    // The label is as wide as its text needs in the font at hand, and the spin edit keeps
+    // clear of it.
+    lbPwdLen->setGeometry(8, 144, std::max(85, lbPwdLen->sizeHint().width()), 17);
     seLen = new TRxSpinEdit(this);
     seLen->setObjectName(QStringLiteral("seLen"));
-    seLen->setGeometry(96, 141, 57, 21);
+    seLen->setGeometry(std::max(96, lbPwdLen->geometry().right() + 4), 141, 57, 21);
     seLen->setRange(MinLength, MaxLength);
     seLen->setValue(StartLength);
     lbPwdLen->setBuddy(seLen);
@@ -196,8 +201,6 @@ std::array<QCheckBox*, 6> TFGen::GroupBoxes() const {
 }
 
 void TFGen::bbCreateClick() {
-    TRandom& Generator = RunTimeRandom();
-    Generator.Randomize();
     const std::array<QCheckBox*, 6> Boxes = GroupBoxes();
     std::array<bool, 6> Chosen{};
     bool Any = false;
@@ -206,20 +209,35 @@ void TFGen::bbCreateClick() {
         MessageDlg(this, NoGroupChosen, mtError, mbOK);
         return;
     }
-    const int Length = seLen->Value();
+    const auto Length = static_cast<std::size_t>(seLen->Value());
     std::string Password;
-    Password.reserve(static_cast<std::size_t>(Length));
-    // Every byte is drawn alike and one outside the chosen groups is thrown away, so every
-    // character of the chosen groups is equally likely at every place.
-    while (static_cast<int>(Password.size()) < Length) {
-        const auto Code = static_cast<std::uint8_t>(Generator.Random(ByteBound));
-        for (int G = 1; G <= 6; ++G)
-            if (Chosen[G - 1] && InGroup(G, Code)) {
-                Password.push_back(static_cast<char>(Code));
-                break;
-            }
+    Password.reserve(Length);
+    std::vector<std::uint8_t> Drawn(Length);
+    try {
+        // Bytes of the secure source, each value equally likely; a byte outside the chosen
+        // groups is thrown away, so every character of the chosen groups is equally likely
+        // at every place. Each round draws only as many bytes as characters are missing.
+        while (Password.size() < Length) {
+            const auto Round = std::span(Drawn).first(Length - Password.size());
+            SecureRandom().Fill(Round);
+            for (const std::uint8_t Code : Round)
+                for (int G = 1; G <= 6; ++G)
+                    if (Chosen[G - 1] && InGroup(G, Code)) {
+                        Password.push_back(static_cast<char>(Code));
+                        break;
+                    }
+        }
+    } catch (const ESecureRandom& Error) {
+        // No weaker source stands in: the box keeps the last password.
+        SecureWipe(Drawn);
+        SecureWipe(Password);
+        MessageDlg(this, NoRandomBytes + '\n' + MessageText(Error.what()), mtError, mbOK);
+        return;
     }
     edPassword->setText(FromCp1251(Password));
+    // The box holds the password now; the copies made on the way go.
+    SecureWipe(Drawn);
+    SecureWipe(Password);
 }
 
 void TFGen::bbCopyClick() {

@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -31,8 +30,15 @@ constexpr int HelpContext = 80;
 // The client area: 319 wide outside, less the dialog frame of 4 on each side.
 constexpr int FrameBorder = 4;
 constexpr int ClientWidth = 319 - 2 * FrameBorder;
-constexpr int MinOuterHeight = 172;
 constexpr int MemoHeight = 65;
+// The window's outer height is its caption bar, the memo's bottom and 12, at least 172. On the
+// system the form was laid out on, the caption bar is 19 high and the frame takes 4 of those
+// 12 (the six-field layout is 337 high inside), so the window's own height is the memo's
+// bottom and 8, at least 149, whatever caption bar the window manager draws around it.
+constexpr int DesignCaptionBar = 19;
+constexpr int MinOuterHeight = 172;
+constexpr int BelowMemo = 12 - 4;
+constexpr int MinClientHeight = MinOuterHeight - DesignCaptionBar - 4;
 
 const QString CommentTooLong = QStringLiteral(
     "Комментарий не помещается в базу данных: в нём больше 255 знаков (каждый перевод строки "
@@ -176,10 +182,6 @@ TFItem::~TFItem() {
     if (FItem == this) FItem = nullptr;
 }
 
-int TFItem::CaptionBarHeight() const {
-    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-}
-
 void TFItem::setVisible(bool Visible) {
     // Filled and sized before the window is placed and shown.
     if (Visible && !isVisible()) Guarded([this] { FormShow(); });
@@ -216,11 +218,9 @@ void TFItem::FormShow() {
     lbMemo->move(lbMemo->x(), T + 40);
     mmMemo->move(mmMemo->x(), T + 56);
 
-    // The window's outer height: the caption bar, the memo's bottom and a margin of 12 that
-    // holds the frame; never below 172, so that the buttons stay within the window.
-    const int Caption = CaptionBarHeight();
-    const int Outer = std::max(MinOuterHeight, Caption + mmMemo->y() + mmMemo->height() + 12);
-    setFixedSize(ClientWidth, Outer - Caption - 2 * FrameBorder);
+    // Never below the least height, so that the buttons stay within the window.
+    setFixedSize(ClientWidth,
+                 std::max(MinClientHeight, mmMemo->y() + mmMemo->height() + BelowMemo));
 
     Fields[0]->FocusValue();
 }

@@ -46,9 +46,6 @@ public:
     void bbPasswordClick();
     void bbHelpClick();
 
-    // The height of a window's caption bar, as the style tells it.
-    int CaptionBarHeight() const;
-
     void setVisible(bool Visible) override;
 
 private:

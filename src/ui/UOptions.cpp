@@ -97,8 +97,8 @@ TFOptions::TFOptions(TFMain& Main, QWidget* Owner) : TDialogForm(Owner), Main(Ma
     hkHotKey = new THotKey(tsHotKey);
     hkHotKey->setObjectName(QStringLiteral("hkHotKey"));
     hkHotKey->setGeometry(PageLeft, 72, PageWidth, 21);
-    // Only Ctrl+Alt is a valid combination; any other gets Ctrl and Alt added, so that every
-    // hot key carries them.
+    // Only Ctrl+Alt is a valid combination; any other takes Ctrl+Alt as its modifiers, so
+    // that every hot key carries exactly these two.
     hkHotKey->SetRules(hcNone | hcShift | hcCtrl | hcAlt | hcShiftCtrl | hcShiftAlt |
                            hcShiftCtrlAlt,
                        scCtrl | scAlt);

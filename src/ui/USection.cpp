@@ -1,5 +1,6 @@
 #include "ui/USection.h"
 
+#include "base/Wipe.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/DialogFont.h"
@@ -29,6 +30,12 @@ constexpr int ClientHeight = 233;
 constexpr int HelpContext = 60;
 constexpr int ButtonLeft = 176;
 constexpr int ButtonWidth = 103;
+
+// Overwrites a text of the database before it is dropped, whatever string type holds it.
+template <class TText> void WipeText(TText& Text) {
+    SecureWipe(Text.data(), Text.size());
+    Text.clear();
+}
 
 QPushButton* BitButton(QWidget* Parent, const char* Name, const QIcon& Glyph,
                        const QString& Caption, int Left, int Top, int Width) {
@@ -217,16 +224,32 @@ void TFSection::bbDelClick() {
         return;
     }
     if (MessageDlg(this, DeleteSectionText, mtConfirmation, mbYes | mbNo) != mrYes) return;
-    const std::int32_t ID = Pwd.Sections[Index].ID;
-    // The later sections move down one place; the array ends with the database.
+    TSection& Gone = Pwd.Sections[Index];
+    const std::int32_t ID = Gone.ID;
+    // The section's texts are overwritten before it goes; the later sections move down one
+    // place, and the array ends with the database.
+    WipeText(Gone.Title);
+    for (auto& Caption : Gone.Captions) WipeText(Caption);
     Pwd.Sections.resize(Count());
     Pwd.Sections.erase(Pwd.Sections.begin() + Index);
     Pwd.SectionCount = static_cast<std::int32_t>(Pwd.Sections.size());
-    // The section's entries go with it; the others keep their order.
+    // The section's entries go with it, their secrets overwritten as when one entry is
+    // deleted; the others keep their order. The emptied entries travel behind the count by
+    // swaps, which copy no text, and the array keeps its length.
     const int Items = std::clamp<std::int64_t>(Pwd.ItemCount, 0, Pwd.Items.size());
-    Pwd.Items.resize(Items);
-    std::erase_if(Pwd.Items, [ID](const TPwdItem& Item) { return Item.SectionID == ID; });
-    Pwd.ItemCount = static_cast<std::int32_t>(Pwd.Items.size());
+    int Kept = 0;
+    for (int I = 0; I < Items; ++I) {
+        TPwdItem& Item = Pwd.Items[I];
+        if (Item.SectionID == ID) {
+            for (auto& Value : Item.Values) WipeText(Value);
+            WipeText(Item.Comment);
+            Item.SectionID = 0;
+            continue;
+        }
+        if (I != Kept) std::swap(Pwd.Items[Kept], Item);
+        ++Kept;
+    }
+    Pwd.ItemCount = Kept;
     RefreshList();
 }
 

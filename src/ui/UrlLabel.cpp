@@ -94,8 +94,8 @@ QString TUrlLabel::BuildLink() const {
 }
 
 void TUrlLabel::Click() {
-    // Through the desktop's opener, as an address: never a command line.
-    ShellOpen(BuildLink());
+    // Through the desktop's opener, as an address (never a command line), as it was built.
+    ShellOpenLink(BuildLink());
 }
 
 QColor TUrlLabel::FontColor() const {

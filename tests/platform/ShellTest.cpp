@@ -77,5 +77,35 @@ TEST(Shell, ShellOpenHandsTheAddressToTheOpener) {
     InstallShell(std::move(Old));
 }
 
+TEST(Shell, ALinkIsReadAsItStandsWithNothingTrimmed) {
+    struct TCase {
+        const char* Link;
+        const char* Url; // toString() of the address; empty: none
+    };
+    const TCase Cases[] = {
+        {"https://example.org/a b ", "https://example.org/a b "},
+        {"mailto:me@example.org?Subject=Тема ", "mailto:me@example.org?Subject=Тема "},
+        {"http://example.org/x\t", "http://example.org/x%09"},
+        {"https://example.org/", "https://example.org/"},
+        // Surrounding blanks make text no web address, where a value would be trimmed.
+        {" www.example.org", ""},
+        {"www.example.org ", ""},
+        {"", ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Link);
+        const QUrl Url = ShellUrlFromLink(QString::fromUtf8(C.Link), QString());
+        if (*C.Url == '\0') {
+            EXPECT_FALSE(Url.isValid()) << Url.toString().toStdString();
+        } else {
+            EXPECT_EQ(Url.toString().toStdString(), C.Url);
+        }
+    }
+    // The same texts as values are trimmed first.
+    EXPECT_EQ(ShellUrlFromValue("https://example.org/a b ", QString()).toString(),
+              "https://example.org/a b");
+    EXPECT_EQ(ShellUrlFromValue(" www.example.org", QString()).host(), "www.example.org");
+}
+
 } // namespace
 } // namespace keplo

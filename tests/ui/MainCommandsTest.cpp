@@ -12,11 +12,14 @@
 #include "ui/UItem.h"
 #include "ui/UMove.h"
 #include "ui/UOptions.h"
+#include "ui/UPassword.h"
 #include "ui/USec.h"
 #include "ui/USection.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QTabBar>
+#include <QWindow>
 
 namespace keplo::test {
 namespace {
@@ -508,6 +511,42 @@ TEST_F(StartupWindowsTest, StartUpMakesTheNineWindowsAndTheCommandsReachThem) {
     Forms.reset();
     EXPECT_EQ(FMain, nullptr);
     EXPECT_EQ(FItem, nullptr);
+}
+
+TEST_F(StartupWindowsTest, EveryDialogIsOwnedByTheWindowThatOpensItAndTitledWithItsCaption) {
+    const std::string Path = DbPath();
+    WriteDatabase(Path, {{MakeSection("Web", 10, 2)}, {}, ""});
+    auto Forms = std::make_unique<TForms>(std::vector<std::string>{FileArgument(Path)});
+    TFMain& M = Forms->Main;
+    struct TCase {
+        QWidget* Window;
+        QWidget* Owner; // none for the main window
+        const char* Title;
+    };
+    const TCase Cases[] = {
+        {&M, nullptr, "Кепломан 1.20"},           {&Forms->Section, &M, "Редактор разделов"},
+        {&Forms->Sec, &Forms->Section, "Раздел"}, {&Forms->Item, &M, "Запись"},
+        {&Forms->Move, &M, "Перемещение запись"}, {&Forms->Gen, &Forms->Item, "Генератор паролей"},
+        {&Forms->Options, &M, "Опции программы"}, {&Forms->About, &M, "О программе"},
+        {&Forms->TrayPwd, &M, "Кепломан"},        {M.FPassword, &M, "Кепломан"},
+    };
+    for (const TCase& Case : Cases) {
+        ASSERT_NE(Case.Window, nullptr);
+        SCOPED_TRACE(Case.Window->objectName().toStdString());
+        EXPECT_TRUE(Case.Window->isWindow());
+        EXPECT_EQ(Case.Window->parentWidget(), Case.Owner);
+        EXPECT_EQ(Case.Window->windowTitle(), QString::fromUtf8(Case.Title));
+        // Nothing is added to a caption on its way to the window system.
+        Case.Window->winId();
+        ASSERT_NE(Case.Window->windowHandle(), nullptr);
+        EXPECT_EQ(Case.Window->windowHandle()->title(), QString::fromUtf8(Case.Title));
+        if (Case.Owner) {
+            EXPECT_EQ(Case.Window->windowHandle()->transientParent(),
+                      Case.Owner->window()->windowHandle());
+        }
+    }
+    // The toolkit would append a display name to every caption.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), ApplicationTitle);
 }
 
 } // namespace

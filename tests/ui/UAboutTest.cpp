@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QImage>
 
 namespace keplo::test {
 namespace {
@@ -203,6 +204,39 @@ TEST_F(UrlLabelTest, AClickOpensTheLinkThroughTheShellAsAnAddress) {
     EXPECT_EQ(ShellRecord->Urls[1].host(), "example.org");
 }
 
+TEST_F(UrlLabelTest, AClickOpensTheLinkAsBuiltWithNothingTrimmed) {
+    struct TCase {
+        TUrlType Type;
+        const char* Url;
+        const char* Subject;
+        const char* Opened; // the address the shell gets, as text
+    };
+    const TCase Cases[] = {
+        {utCustom, "https://example.org/a b ", "", "https://example.org/a b "},
+        {utHttp, "example.org/x\t", "", "http://example.org/x\t"},
+        {utMail, "me@example.org", "Тема ", "mailto:me@example.org?Subject=Тема "},
+        {utFtp, "files.example.org/пусть ", "", "ftp://files.example.org/пусть "},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Url);
+        ShellRecord->Urls.clear();
+        Label->SetURLType(Case.Type);
+        Label->SetURL(QString::fromUtf8(Case.Url));
+        Label->SetMailSubject(QString::fromUtf8(Case.Subject));
+        const QString Link = Label->BuildLink();
+        EXPECT_EQ(Link, QString::fromUtf8(Case.Opened));
+        Label->Click();
+        ASSERT_EQ(ShellRecord->Urls.size(), 1u);
+        EXPECT_EQ(ShellRecord->Urls[0], QUrl(Link, QUrl::TolerantMode));
+    }
+    // A link that is no address, once its blanks count, opens nothing.
+    ShellRecord->Urls.clear();
+    Label->SetURLType(utCustom);
+    Label->SetURL(" www.example.org");
+    Label->Click();
+    EXPECT_TRUE(ShellRecord->Urls.empty());
+}
+
 class AboutTest : public TUiTest {
 protected:
     void SetUp() override {
@@ -267,7 +301,10 @@ TEST_F(AboutTest, ShowsNameLinksAndThanksOnItsBlackPanels) {
         EXPECT_EQ(L.Label->text(), L.Address);
         EXPECT_EQ(L.Label->BuildLink(), L.Link);
         EXPECT_EQ(L.Label->CustomURLType(), "");
-        EXPECT_EQ(L.Label->size(), QSize(257, 13));
+        // 257 wide; 13 high unless a line of the font needs more.
+        EXPECT_EQ(L.Label->width(), 257);
+        EXPECT_GE(L.Label->height(), 13);
+        EXPECT_GE(L.Label->height(), L.Label->fontMetrics().height());
         EXPECT_EQ(L.Label->InactiveColor(), QColor(0, 255, 255));
         EXPECT_EQ(L.Label->ActiveColor(), QColor(255, 255, 0));
         EXPECT_EQ(L.Label->FontColor(), QColor(0, 255, 255));
@@ -279,6 +316,33 @@ TEST_F(AboutTest, ShowsNameLinksAndThanksOnItsBlackPanels) {
     }
     // The site's address carries its scheme.
     EXPECT_TRUE(AboutSiteUrl.startsWith("https://"));
+}
+
+TEST_F(AboutTest, TheUnderlineUnderTheMouseIsDrawnWithinTheLinkLabels) {
+    TFAbout& A = *About;
+    // Each label stays clear of what follows it.
+    EXPECT_LE(A.ulSite->geometry().bottom(), A.Label4->y());
+    EXPECT_LE(A.ulMail->geometry().bottom(), A.Bevel1->y());
+    for (TUrlLabel* Label : {A.ulSite, A.ulMail}) {
+        SCOPED_TRACE(Label->objectName().toStdString());
+        Label->MouseEnter();
+        ASSERT_TRUE(Label->font().underline());
+        const QImage Underlined = Label->grab().toImage();
+        // The same look without the underline: the pictures differ only where it is drawn.
+        QFont Plain = Label->font();
+        Plain.setUnderline(false);
+        Label->setFont(Plain);
+        const QImage Without = Label->grab().toImage();
+        ASSERT_EQ(Underlined.size(), Without.size());
+        int Below = -1; // the lowest row where the underline shows
+        for (int Y = 0; Y < Underlined.height(); ++Y)
+            for (int X = 0; X < Underlined.width(); ++X)
+                if (Underlined.pixel(X, Y) != Without.pixel(X, Y)) Below = Y;
+        EXPECT_GE(Below, 0) << "no underline shows";
+        // Below the text's baseline, inside the label.
+        EXPECT_GT(Below * 1.0 / Underlined.devicePixelRatio(), Label->fontMetrics().ascent());
+        Label->MouseLeave();
+    }
 }
 
 TEST_F(AboutTest, TheBoxTakesTheSizeOfItsOuterPanelAtEveryShowAndOkClosesIt) {

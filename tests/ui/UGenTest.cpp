@@ -1,9 +1,11 @@
-// The password generator: its form, passwords from the chosen groups checked against the run
-// time's generator rule worked out here for a known seed, the length's spin edit, the
-// message for no group, the copy, help, and choices kept between openings.
+// The password generator: its form, passwords made of exactly the random bytes that belong to
+// the chosen groups (on a fed source), different passwords from the system's source with the
+// clock held still, a failing source, the length's spin edit, the message for no group, the
+// copy, help, and choices kept between openings.
 #include "UiTestSupport.h"
 
 #include "base/Random.h"
+#include "base/SecureRandom.h"
 #include "ui/UGen.h"
 
 #include <QCheckBox>
@@ -11,6 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <span>
+#include <vector>
 
 namespace keplo::test {
 namespace {
@@ -25,18 +30,43 @@ const std::array<QString, 6> GroupCharacters = {
     QStringLiteral("!#$%&'()*+,-./:<>?@\\^`|~"),
 };
 
-// The password the generator must build from Seed: seed := seed * 134775813 + 1 mod 2^32,
-// a byte is the upper 32 bits of 256 * seed, kept when it is a character of a chosen group.
-QString ExpectedPassword(std::uint32_t Seed, const std::array<bool, 6>& Chosen, int Length) {
+// A random source that gives the bytes the test fed it, in order; it fails when asked for
+// more than it holds, or always once Broken is set.
+class TFedRandom final : public TSecureRandom {
+public:
+    void Fill(std::span<std::uint8_t> Bytes) override {
+        ++Fills;
+        if (Broken) throw ESecureRandom("Системный источник случайных чисел недоступен");
+        if (Bytes.size() > Fed.size()) throw ESecureRandom("fed bytes used up");
+        for (std::uint8_t& B : Bytes) {
+            B = Fed.front();
+            Fed.pop_front();
+        }
+    }
+    void Feed(const std::vector<std::uint8_t>& Bytes) {
+        Fed.insert(Fed.end(), Bytes.begin(), Bytes.end());
+    }
+    // Every byte value once, from 0 to 255, Times times over.
+    void FeedEveryByte(int Times = 1) {
+        for (int T = 0; T < Times; ++T)
+            for (int B = 0; B < 256; ++B) Fed.push_back(static_cast<std::uint8_t>(B));
+    }
+
+    std::deque<std::uint8_t> Fed;
+    int Fills = 0;
+    bool Broken = false;
+};
+
+// The characters of the chosen groups among the bytes, in their order: what the generator
+// must make of them.
+QString ChosenOf(const std::vector<std::uint8_t>& Bytes, const std::array<bool, 6>& Chosen) {
     QString Allowed;
     for (int G = 0; G < 6; ++G)
         if (Chosen[G]) Allowed += GroupCharacters[G];
     QString Result;
-    std::uint64_t S = Seed;
-    while (Result.size() < Length) {
-        S = (S * 134775813ULL + 1ULL) % (1ULL << 32);
-        const auto Byte = static_cast<char>((S * 256ULL) >> 32);
-        const QString Character = QString::fromUtf8(Cp1251ToUtf8(std::string(1, Byte)));
+    for (const std::uint8_t B : Bytes) {
+        const QString Character =
+            QString::fromUtf8(Cp1251ToUtf8(std::string(1, static_cast<char>(B))));
         if (Allowed.contains(Character)) Result += Character;
     }
     return Result;
@@ -46,16 +76,26 @@ class GeneratorTest : public TUiTest {
 protected:
     void SetUp() override {
         TUiTest::SetUp();
+        // The clock stands still and counts its readings: the generator must not need it.
         OldClock = InstallSeedClock([this] {
             ++ClockReads;
-            return Seed;
+            return 12345u;
         });
+        auto Source = std::make_unique<TFedRandom>();
+        Fed = Source.get();
+        OldSource = InstallSecureRandom(std::move(Source));
         Gen = std::make_unique<TFGen>();
     }
     void TearDown() override {
         Gen.reset();
+        InstallSecureRandom(std::move(OldSource));
         InstallSeedClock(std::move(OldClock));
         TUiTest::TearDown();
+    }
+    // The system's source in place of the fed one.
+    void UseSystemRandom() {
+        Fed = nullptr;
+        InstallSecureRandom(std::make_unique<TSystemRandom>());
     }
     void Choose(const std::array<bool, 6>& Chosen) {
         const auto Boxes = Gen->GroupBoxes();
@@ -67,12 +107,13 @@ protected:
     }
     QLineEdit* LengthText() const { return Gen->seLen->findChild<QLineEdit*>(); }
 
-    std::uint32_t Seed = 0;
+    TFedRandom* Fed = nullptr;
     int ClockReads = 0;
     std::unique_ptr<TFGen> Gen;
 
 private:
     TSeedClock OldClock;
+    std::unique_ptr<TSecureRandom> OldSource;
 };
 
 TEST_F(GeneratorTest, TheFormStartsWithNoGroupAndLengthTen) {
@@ -96,6 +137,11 @@ TEST_F(GeneratorTest, TheFormStartsWithNoGroupAndLengthTen) {
         }
     }
     EXPECT_EQ(Gen->lbPwdLen->text(), "Длина пароля:");
+    // The label shows its whole text, and the spin edit stands right of it.
+    EXPECT_GE(Gen->lbPwdLen->width(), Gen->lbPwdLen->sizeHint().width());
+    EXPECT_GE(Gen->lbPwdLen->width(), 85);
+    EXPECT_GT(Gen->seLen->x(), Gen->lbPwdLen->geometry().right());
+    EXPECT_LE(Gen->seLen->geometry().right(), Gen->GroupBox1->geometry().right());
     EXPECT_EQ(Gen->seLen->minimum(), 5);
     EXPECT_EQ(Gen->seLen->maximum(), 255);
     EXPECT_EQ(Gen->seLen->Value(), 10);
@@ -121,31 +167,61 @@ TEST_F(GeneratorTest, TheFormStartsWithNoGroupAndLengthTen) {
     EXPECT_TRUE(Gen->bbOk->isDefault());
 }
 
-TEST_F(GeneratorTest, ThePasswordFollowsTheRunTimeGeneratorFromTheClocksSeed) {
+TEST_F(GeneratorTest, ThePasswordIsTheFedBytesOfTheChosenGroupsInTheirOrder) {
     struct TCase {
-        std::uint32_t Seed;
+        const char* Name;
+        std::vector<std::uint8_t> Bytes; // the fed bytes, ending with the password's last
         std::array<bool, 6> Chosen;
         int Length;
     };
     const TCase Cases[] = {
-        {1, {false, false, true, false, false, false}, 5},
-        {0, {true, true, true, false, false, false}, 10},
-        {0xDEADBEEF, {true, true, true, true, true, true}, 255},
-        {42, {false, false, false, true, true, false}, 40},
-        {7, {false, false, false, false, false, true}, 100},
-        {123456789, {true, false, false, false, false, true}, 12},
-        {0xFFFFFFFF, {false, true, false, false, true, false}, 64},
+        {"digits among letters",
+         {'a', '1', 'B', '2', '3', 0xC0, '4', ' ', '5'},
+         {false, false, true, false, false, false},
+         5},
+        {"Latin and digits",
+         {'x', '"', 'Y', ';', '7', 'q', 'W', '=', 'e', 'r', 't', 'Z', 0xA8, '0', 0x00, 'k'},
+         {true, true, true, false, false, false},
+         11},
+        // Ё (A8) and ё (B8) lie outside the Cyrillic groups.
+        {"Cyrillic only",
+         {0xA8, 0xC0, 'A', 0xDF, 0xB8, 0xE0, 0xFF, 0x7F, 0xD5, 0xF0},
+         {false, false, false, true, true, false},
+         6},
+        {"specials only",
+         {'!', '"', '#', ' ', ';', '=', '[', ']', '{', '}', '_', '~', '\\', '`', '|', '@'},
+         {false, false, false, false, false, true},
+         7},
+        {"capitals and specials",
+         {'A', '!', 'a', 'Z', '?', '9', '^'},
+         {true, false, false, false, false, true},
+         5},
     };
     for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Seed);
-        Seed = Case.Seed;
+        SCOPED_TRACE(Case.Name);
         Choose(Case.Chosen);
         Gen->seLen->setValue(Case.Length);
+        Fed->Feed(Case.Bytes);
+        // Bytes fed beyond the password's last character are never drawn.
+        Fed->Feed({'A', 'a', '0', 0xC0, 0xE0, '!'});
         const QString Password = Create();
-        EXPECT_EQ(Password, ExpectedPassword(Case.Seed, Case.Chosen, Case.Length));
+        EXPECT_EQ(Password, ChosenOf(Case.Bytes, Case.Chosen));
         EXPECT_EQ(Password.size(), Case.Length);
+        EXPECT_EQ(Fed->Fed.size(), 6u);
+        Fed->Fed.clear();
     }
+    // All groups, 255 characters: every byte value fed in turn.
+    Choose({true, true, true, true, true, true});
+    Gen->seLen->setValue(255);
+    std::vector<std::uint8_t> Bytes;
+    for (int T = 0; T < 2; ++T)
+        for (int B = 0; B < 256; ++B) Bytes.push_back(static_cast<std::uint8_t>(B));
+    Fed->Feed(Bytes);
+    const QString Password = Create();
+    EXPECT_EQ(Password.size(), 255);
+    EXPECT_EQ(Password, ChosenOf(Bytes, {true, true, true, true, true, true}).left(255));
     EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(ClockReads, 0);
 }
 
 TEST_F(GeneratorTest, OnlyCharactersOfTheChosenGroupsOccur) {
@@ -158,16 +234,27 @@ TEST_F(GeneratorTest, OnlyCharactersOfTheChosenGroupsOccur) {
         {{false, false, false, true, true, false}, "ЁёAz0"},
         {{false, false, false, false, false, true}, " \";=[]{}_Aa0"},
     };
+    // Every byte value fed: exactly the groups' characters come up, each once.
+    for (const TCase& Case : Cases) {
+        Choose(Case.Chosen);
+        QString Allowed;
+        for (int G = 0; G < 6; ++G)
+            if (Case.Chosen[G]) Allowed += GroupCharacters[G];
+        Gen->seLen->setValue(static_cast<int>(Allowed.size()));
+        Fed->FeedEveryByte();
+        EXPECT_EQ(Create(), Allowed);
+        Fed->Fed.clear();
+    }
+    UseSystemRandom();
     for (const TCase& Case : Cases) {
         Choose(Case.Chosen);
         Gen->seLen->setValue(255);
-        for (std::uint32_t S = 1; S <= 20; ++S) {
-            Seed = S * 2654435761u;
+        QString Allowed;
+        for (int G = 0; G < 6; ++G)
+            if (Case.Chosen[G]) Allowed += GroupCharacters[G];
+        for (int Round = 0; Round < 20; ++Round) {
             const QString Password = Create();
             ASSERT_EQ(Password.size(), 255);
-            QString Allowed;
-            for (int G = 0; G < 6; ++G)
-                if (Case.Chosen[G]) Allowed += GroupCharacters[G];
             for (QChar C : Password) {
                 EXPECT_TRUE(Allowed.contains(C)) << QString(C).toStdString();
                 EXPECT_FALSE(Case.Never.contains(C)) << QString(C).toStdString();
@@ -178,41 +265,62 @@ TEST_F(GeneratorTest, OnlyCharactersOfTheChosenGroupsOccur) {
             }
         }
     }
-    // Every one of the 24 special characters can come up.
-    Choose({false, false, false, false, false, true});
-    QString Seen;
-    for (std::uint32_t S = 1; S <= 8; ++S) {
-        Seed = S;
-        Seen += Create();
-    }
-    for (QChar C : GroupCharacters[5]) EXPECT_TRUE(Seen.contains(C)) << QString(C).toStdString();
 }
 
-TEST_F(GeneratorTest, EveryPressSeedsAnewFromTheClock) {
-    Choose({true, true, true, false, false, false});
-    Seed = 1000;
-    const QString First = Create();
-    EXPECT_EQ(ClockReads, 1);
-    const QString Again = Create();
-    EXPECT_EQ(ClockReads, 2);
-    EXPECT_EQ(Again, First); // the same seed, the same password
-    Seed = 1001;
-    EXPECT_NE(Create(), First);
-    // Whatever the generator's seed was before, the clock's seed decides.
-    RunTimeRandom().RandSeed = 0;
-    Seed = 1000;
-    EXPECT_EQ(Create(), First);
-    EXPECT_EQ(ClockReads, 4);
+TEST_F(GeneratorTest, WithTheClockHeldStillTwoPressesGiveDifferentPasswords) {
+    UseSystemRandom();
+    Choose({true, true, true, true, true, true});
+    std::vector<QString> Passwords;
+    for (int Press = 0; Press < 3; ++Press) Passwords.push_back(Create());
+    // Ten characters of 150: two alike by chance would take about 10^21 presses.
+    EXPECT_NE(Passwords[0], Passwords[1]);
+    EXPECT_NE(Passwords[1], Passwords[2]);
+    EXPECT_NE(Passwords[0], Passwords[2]);
+    for (const QString& P : Passwords) EXPECT_EQ(P.size(), 10);
+    // No clock is read, so none can decide the password.
+    EXPECT_EQ(ClockReads, 0);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(GeneratorTest, AFailingSourceIsReportedAndTheLastPasswordStays) {
+    Choose({false, false, true, false, false, false});
+    Gen->seLen->setValue(5);
+    Fed->Feed({'1', '2', '3', '4', '5'});
+    const QString Last = Create();
+    ASSERT_EQ(Last, "12345");
+    // The source breaks at once, or after it has given part of the password.
+    for (const bool Partly : {false, true}) {
+        SCOPED_TRACE(Partly);
+        Messages.clear();
+        Fed->Broken = !Partly;
+        if (Partly) Fed->Feed({'9', '8', '7', '6', 'x'}); // then used up
+        EXPECT_EQ(Create(), Last);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_TRUE(Messages[0].Text.startsWith(
+            "Не удалось получить случайные числа от системы, пароль не создан."))
+            << Messages[0].Text.toStdString();
+        EXPECT_EQ(Messages[0].Caption, "Кепломан");
+        EXPECT_EQ(Messages[0].Type, mtError);
+        EXPECT_EQ(Messages[0].Buttons, mbOK);
+        EXPECT_EQ(Messages[0].Owner, Gen.get());
+    }
+    // Once the source works again, so does the generator.
+    Fed->Broken = false;
+    Fed->Fed.clear();
+    Fed->Feed({'7', '7', '0', '0', '1'});
+    EXPECT_EQ(Create(), "77001");
+    EXPECT_EQ(ClockReads, 0);
 }
 
 TEST_F(GeneratorTest, WithNoGroupChosenItSaysSoAndKeepsTheLastPassword) {
     Choose({false, false, true, false, false, false});
-    Seed = 5;
+    Gen->seLen->setValue(5);
+    Fed->Feed({'5', '0', '5', '0', '5'});
     const QString Last = Create();
     Choose({false, false, false, false, false, false});
-    ClockReads = 0;
+    const int Fills = Fed->Fills;
     EXPECT_EQ(Create(), Last);
-    EXPECT_EQ(ClockReads, 1); // seeded before anything else
+    EXPECT_EQ(Fed->Fills, Fills); // nothing drawn
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, "Выберите хотя бы одну допустимую группу символов!");
     EXPECT_EQ(Messages[0].Caption, "Кепломан");
@@ -222,6 +330,7 @@ TEST_F(GeneratorTest, WithNoGroupChosenItSaysSoAndKeepsTheLastPassword) {
 }
 
 TEST_F(GeneratorTest, TheLengthStaysWithinFiveTo255WhenTheUserLeavesIt) {
+    UseSystemRandom();
     Choose({false, false, true, false, false, false});
     struct TCase {
         QString Typed;
@@ -264,8 +373,9 @@ TEST_F(GeneratorTest, CopyPutsTheWholePasswordOnTheClipboardAsASecret) {
     QTest::mouseClick(Gen->bbCopy, Qt::LeftButton);
     EXPECT_EQ(ClipboardRecord->Copies, 0); // nothing yet to copy
     Choose({true, false, false, false, false, true});
-    Seed = 99;
+    Fed->Feed({'Q', 'w', '!', '#', 'E', 'R', 'T', 'Y', 'u', '~', '-', 'Z'});
     const QString Password = Create();
+    EXPECT_EQ(Password, "Q!#ERTY~-Z");
     QTest::mouseClick(Gen->bbCopy, Qt::LeftButton);
     EXPECT_EQ(ClipboardRecord->Copies, 1);
     EXPECT_EQ(ClipboardRecord->Text, Password);
@@ -278,7 +388,7 @@ TEST_F(GeneratorTest, ChoicesAndThePasswordStayBetweenOpenings) {
     ModalAnswers.push_back([&](QDialog& Dialog) {
         Gen->cbCapRus->setChecked(true);
         Gen->seLen->setValue(7);
-        Seed = 3;
+        Fed->FeedEveryByte();
         Click(Dialog, "bbCreate");
         Password = Gen->edPassword->text();
         Click(Dialog, "bbOk");
@@ -294,7 +404,7 @@ TEST_F(GeneratorTest, ChoicesAndThePasswordStayBetweenOpenings) {
         Dialog.close();
     });
     EXPECT_EQ(ShowModal(*Gen), mrCancel);
-    EXPECT_EQ(Password, ExpectedPassword(3, {false, false, false, true, false, false}, 7));
+    EXPECT_EQ(Password, "АБВГДЕЖ");
     EXPECT_EQ(HelpRecord->Contexts, std::vector<int>{90});
 }
 

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QStyle>
 
 namespace keplo::test {
 namespace {
@@ -62,9 +61,6 @@ protected:
         return ShowModal(*Item);
     }
     QLineEdit* Edit(int Row) const { return Item->Fields[Row - 1]->ValueEdit; }
-    static int CaptionBar(QWidget& Dialog) {
-        return Dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Dialog);
-    }
 
     TPwd Pwd;
     std::unique_ptr<TFItem> Item;
@@ -120,11 +116,12 @@ TEST_F(ItemDialogTest, RowsLayoutAndHeightFollowTheFieldCountOfTheSection) {
             EXPECT_EQ(Item->mmMemo->toPlainText(), QString("комментарий %1").arg(K));
             EXPECT_EQ(Item->lbMemo->y(), 40 * K + 8);
             EXPECT_EQ(Item->mmMemo->y(), 40 * K + 24);
-            // The outer height is the caption bar, the memo's bottom and 12, at least 172;
-            // the window is that less the caption bar and the frame of 4 above and below.
-            const int Bar = CaptionBar(Dialog);
-            const int Outer = std::max(172, Bar + Item->mmMemo->y() + 65 + 12);
-            EXPECT_EQ(Dialog.height(), Outer - Bar - 8);
+            // Inside, the window is the memo's bottom and 8, at least 149 (the outer 172 less
+            // the designed caption bar of 19 and 4 of frame), whatever the window manager's
+            // caption bar.
+            const int Heights[] = {149, 177, 217, 257, 297, 337};
+            EXPECT_EQ(Dialog.height(), Heights[K - 1]);
+            EXPECT_EQ(Dialog.height(), std::max(149, Item->mmMemo->y() + 65 + 8));
             EXPECT_EQ(Dialog.width(), 311);
             EXPECT_EQ(Dialog.minimumWidth(), 311);
             EXPECT_EQ(Dialog.maximumWidth(), 311);
@@ -135,19 +132,19 @@ TEST_F(ItemDialogTest, RowsLayoutAndHeightFollowTheFieldCountOfTheSection) {
         });
         EXPECT_EQ(Result, mrCancel);
     }
-    // With one field the computed height is below the least one (for a caption bar lower
-    // than 31 pixels); with six, the comment stands where the design has it.
-    ASSERT_LT(CaptionBar(*Item), 31);
+    // With one field the computed height is below the least one; with six, the comment
+    // stands where the design has it and the window has the design's size.
     Show(0, 0, [&](QDialog& Dialog) {
         EXPECT_EQ(Item->lbMemo->y(), 48);
         EXPECT_EQ(Item->mmMemo->y(), 64);
-        EXPECT_EQ(Dialog.height(), 172 - CaptionBar(Dialog) - 8);
+        EXPECT_EQ(Dialog.height(), 149);
         // The buttons stay inside the window.
         EXPECT_LE(Item->bbPassword->geometry().bottom(), Dialog.height());
     });
-    Show(5, 5, [&](QDialog&) {
+    Show(5, 5, [&](QDialog& Dialog) {
         EXPECT_EQ(Item->lbMemo->y(), 248);
         EXPECT_EQ(Item->mmMemo->y(), 264);
+        EXPECT_EQ(Dialog.size(), QSize(311, 337));
     });
 }
 

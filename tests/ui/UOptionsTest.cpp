@@ -334,9 +334,15 @@ TEST_F(OptionsTest, TheHotKeyBoxGivesEveryKeyCtrlAndAlt) {
         {"Ctrl+F5", Qt::Key_F5, Ctrl, CtrlAltF5},
         {"Alt+F5", Qt::Key_F5, Alt, CtrlAltF5},
         {"Ctrl+Alt+F5", Qt::Key_F5, Ctrl | Alt, CtrlAltF5},
-        {"Shift+F5", Qt::Key_F5, Shift, scShift | scCtrl | scAlt | 0x74},
-        {"Shift+Ctrl+A", Qt::Key_A, Shift | Ctrl, scShift | scCtrl | scAlt | 0x41},
-        {"Shift+Ctrl+Alt+A", Qt::Key_A, Shift | Ctrl | Alt, scShift | scCtrl | scAlt | 0x41},
+        // An invalid combination's modifiers become exactly Ctrl+Alt (0xC0 in the high byte).
+        {"Shift+F5", Qt::Key_F5, Shift, 0xC074},
+        {"Shift+Ctrl+F5", Qt::Key_F5, Shift | Ctrl, 0xC074},
+        {"Shift+Alt+F5", Qt::Key_F5, Shift | Alt, 0xC074},
+        {"Shift+Ctrl+Alt+F5", Qt::Key_F5, Shift | Ctrl | Alt, 0xC074},
+        {"Shift+Alt+A", Qt::Key_A, Shift | Alt, 0xC041},
+        {"Shift+Ctrl+A", Qt::Key_A, Shift | Ctrl, 0xC041},
+        {"Shift+Ctrl+Alt+A", Qt::Key_A, Shift | Ctrl | Alt, 0xC041},
+        {"Ctrl+Alt+K stays", Qt::Key_K, Ctrl | Alt, 0xC04B},
         {"K alone", Qt::Key_K, None, scCtrl | scAlt | 0x4B},
         {"Ctrl+Alt+Home", Qt::Key_Home, Ctrl | Alt, scCtrl | scAlt | 0x24},
         {"Backspace clears", Qt::Key_Backspace, None, 0},
@@ -368,6 +374,36 @@ TEST_F(OptionsTest, TheHotKeyBoxGivesEveryKeyCtrlAndAlt) {
     EXPECT_EQ(Box.text(), "Ctrl + Alt + F5");
     Box.SetHotKey(0);
     EXPECT_EQ(Box.text(), "Нет");
+}
+
+TEST_F(OptionsTest, TheKeyTypedIntoTheHotKeyBoxIsStoredWithExactlyCtrlAndAlt) {
+    struct TCase {
+        const char* Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        TShortCut Stored;
+    };
+    const TCase Cases[] = {
+        {"F5", Qt::Key_F5, Qt::NoModifier, 0xC074},
+        {"Shift+F5", Qt::Key_F5, Qt::ShiftModifier, 0xC074},
+        {"Shift+Alt+A", Qt::Key_A, Qt::ShiftModifier | Qt::AltModifier, 0xC041},
+        {"Shift+Ctrl+Alt+A", Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier,
+         0xC041},
+        {"Ctrl+Alt+K", Qt::Key_K, Qt::ControlModifier | Qt::AltModifier, 0xC04B},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, 0},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        SetMain({"", false, true, false, false, 0x1234});
+        Show([&Case](TFOptions& O) {
+            QTest::keyClick(O.hkHotKey, Case.Key, Case.Modifiers);
+            O.bbOk->click();
+        });
+        EXPECT_EQ(Main->HotKey, Case.Stored);
+        // What the settings keep after the options close.
+        Main->SaveSettings();
+        EXPECT_EQ(IniValue("Sets/HotKey"), QString::number(Case.Stored));
+    }
 }
 
 TEST_F(OptionsTest, AClearedHotKeyIsStoredAsZero) {

@@ -309,12 +309,41 @@ TEST_F(SectionListTest, DeleteAsksFirstAndTakesTheSectionsEntriesAlong) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(Pwd.Sections.size(), 2u);
     ASSERT_EQ(Pwd.ItemCount, 3);
-    EXPECT_EQ(Pwd.Items.size(), 3u);
     const char* Kept[] = {"a1", "c4", "a5"};
     for (int I = 0; I < 3; ++I) EXPECT_EQ(Pwd.Items[I].Values[0], Kept[I]) << I;
+    // The deleted entries' texts are overwritten: behind the count, the array holds them
+    // emptied (as a deleted entry is), and the stale element as it was.
+    ASSERT_EQ(Pwd.Items.size(), 8u);
+    for (int I = 3; I < 7; ++I) EXPECT_EQ(Pwd.Items[I], TPwdItem()) << I;
+    EXPECT_EQ(Pwd.Items[7], Items[7]);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(Attached(), (std::vector<int>{0, 1}));
     EXPECT_EQ(List->Selected(), -1);
+}
+
+TEST_F(SectionListTest, DeleteOverwritesTheTextsOfTheSectionsEntries) {
+    // Texts too long to sit inside the string object: their bytes live in a buffer of their
+    // own, which goes with the emptied entry behind the count.
+    const std::string Secret(40, 'S'), Note(60, 'N');
+    FillThree({MakeItem(1, {"a"}), MakeItem(2, {}), MakeItem(3, {"c"})});
+    for (std::string& Value : Pwd.Items[1].Values) Value = Secret;
+    Pwd.Items[1].Comment = Note;
+    List->RefreshList();
+    Select(1);
+    MessageAnswers.push_back(mrYes);
+    List->bbDelClick();
+    ASSERT_EQ(Pwd.ItemCount, 2);
+    ASSERT_EQ(Pwd.Items.size(), 3u);
+    const TPwdItem& Gone = Pwd.Items[2];
+    EXPECT_EQ(Gone, TPwdItem());
+    auto Zeros = [](const std::string& Text, std::size_t Length) {
+        return Text.capacity() >= Length &&
+               std::all_of(Text.data(), Text.data() + Length, [](char C) { return C == 0; });
+    };
+    for (const std::string& Value : Gone.Values) EXPECT_TRUE(Zeros(Value, Secret.size()));
+    EXPECT_TRUE(Zeros(Gone.Comment, Note.size()));
+    EXPECT_EQ(Pwd.Items[0].Values[0], "a");
+    EXPECT_EQ(Pwd.Items[1].Values[0], "c");
 }
 
 TEST_F(SectionListTest, DeleteWithoutASelectionOrOfTheOnlySectionDeletesNothing) {
