@@ -7,6 +7,10 @@
 set -euo pipefail
 build=${1:-build-bench}
 shift || true
+# The main window's listing at scale: a program of its own, absent from a build without the UI.
+if [ -x "$build/bench/keplo_listing_bench" ]; then
+  BENCH_LISTING_REPETITIONS=${BENCH_LISTING_REPETITIONS:-5} "$build/bench/keplo_listing_bench"
+fi
 exec "$build/bench/keplo_bench" --benchmark_repetitions="${BENCH_REPETITIONS:-10}" \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
   --benchmark_display_aggregates_only=true "$@"
