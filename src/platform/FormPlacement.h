@@ -1,9 +1,10 @@
 #pragma once
 // The main window's position in the program's key, kept the way the form placement component
 // kept it: "FormVersion", "PixelsPerInch" and the normal rectangle "NormPos" (left, top,
-// right, bottom; of the window's inside, which is set again without knowing the frame), also under
-// "NormPos(<width>x<height>)" for the present screen size, which is preferred when reading. A
-// position is restored only at the pixels per inch it was saved at, and always onto the screen.
+// right, bottom; of the window's inside, which is set again without knowing the frame), also
+// under "NormPos(<width>x<height>)" for the present screen size, which is preferred when
+// reading. A position is restored only at the pixels per inch it was saved at, and always onto
+// the screen.
 #include <QRect>
 #include <QSize>
 
