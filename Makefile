@@ -24,7 +24,15 @@ build: deps
 test: build
 	bash scripts/run-tests.sh $(BUILD)
 
-run: build
+# Only the program is built for it, not the tests; without a display Qt could only abort.
+run:
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "make run: Keplo is a desktop program and needs a graphical session, but no display is set (DISPLAY and WAYLAND_DISPLAY are empty). Run it from a desktop session, or over ssh -X." >&2; \
+	  exit 1; \
+	fi
+	@bash scripts/install-deps.sh test
+	cmake -S . -B $(BUILD) $(GEN) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target keplo
 	$(BUILD)/src/ui/keplo
 
 bench:

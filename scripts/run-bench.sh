@@ -30,6 +30,12 @@ if [ ${#programs[@]} -eq 0 ]; then
   exit 1
 fi
 
+# The main window's listing at scale: a program of its own (it prints its own table), absent
+# from a build without the UI.
+if [ -x "$build/bench/keplo_listing_bench" ]; then
+  BENCH_LISTING_REPETITIONS=${BENCH_LISTING_REPETITIONS:-5} "${pin[@]}" "$build/bench/keplo_listing_bench"
+fi
+
 tables=()
 for program in "${programs[@]}"; do
   table="$build/bench-summary-$(basename "$program").txt"

@@ -149,6 +149,7 @@ bool TPwd::ReadStream(TDF& Data) {
     std::vector<TPwdItem> NewItems;
     std::int32_t NewSectionCount = 0;
     std::int32_t NewItemCount = 0;
+    std::int32_t ReadingItem = -1; // the entry being read, for the message of a cut-short file
     try {
         NewSectionCount = ReadCount(Data, MinSectionBytes, "разделов");
         NewSections.reserve(ReserveFor(NewSectionCount));
@@ -171,9 +172,15 @@ bool TPwd::ReadStream(TDF& Data) {
             NewSections.push_back(std::move(S));
         }
 
-        NewItemCount = ReadCount(Data, MinItemBytes, "записей");
-        NewItems.reserve(ReserveFor(NewItemCount));
+        // A count beyond the bytes left is read all the same, so that a cut-short file is
+        // reported at the entry where it ends; each entry takes bytes, so reading stops there.
+        NewItemCount = Data.ReadInt();
+        if (NewItemCount < 0)
+            throw EPwdDamaged("неверное число записей (" + std::to_string(NewItemCount) + ")");
+        NewItems.reserve(ReserveFor(static_cast<std::int32_t>(
+            std::min<std::size_t>(NewItemCount, Data.Remaining() / MinItemBytes))));
         for (std::int32_t i = 0; i < NewItemCount; ++i) {
+            ReadingItem = i;
             TPwdItem& Item = NewItems.emplace_back();
             Item.SectionID = Data.ReadInt();
             for (std::string& Value : Item.Values) Value = Data.ReadStr();
@@ -181,6 +188,9 @@ bool TPwd::ReadStream(TDF& Data) {
         }
     } catch (const EDFReadError&) {
         WipeItems(NewItems);
+        if (ReadingItem >= 0)
+            throw EPwdDamaged("файл обрывается внутри записи " + std::to_string(ReadingItem + 1) +
+                              " (файл обрезан или повреждён)");
         throw EPwdDamaged("данные обрываются раньше конца базы");
     } catch (...) {
         WipeItems(NewItems);

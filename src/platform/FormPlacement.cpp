@@ -94,8 +94,20 @@ bool RestoreFormPlacement(QWidget& Form, const TRegIniFile& RegFile) {
     QRect Wanted(Stored->topLeft(), QSize(Form.width(), Height));
     Wanted = ClampToScreen(Wanted, Target->availableGeometry());
     Wanted.setHeight(std::max(Wanted.height(), Form.minimumHeight()));
-    Form.move(Wanted.topLeft());
-    Form.resize(Form.width(), Wanted.height());
+    Form.setGeometry(Wanted);
+    return true;
+}
+
+bool KeepTitleBarOnScreen(QWidget& Form) {
+    if (!Form.isVisible() || Form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return false;
+    const QRect Frame = Form.frameGeometry();
+    QScreen* Screen = QGuiApplication::screenAt(Frame.center());
+    if (!Screen) Screen = ScreenOf(Form);
+    if (!Screen) return false;
+    const QRect Available = Screen->availableGeometry();
+    if (Frame.top() >= Available.top()) return false;
+    Form.move(Frame.left(), Available.top());
     return true;
 }
 
@@ -104,11 +116,25 @@ bool RestoreFormPlacement(QWidget& Form) {
     return RestoreFormPlacement(Form, RegFile);
 }
 
+QRect NormalPlacement(const QWidget& Form) {
+    // The inside's rectangle: it is set again exactly as it was read, with no knowledge of
+    // the window manager's frame, which a window about to be shown does not have yet.
+    constexpr Qt::WindowStates Special =
+        Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (!(Form.windowState() & Special)) return Form.geometry();
+    // Maximised (the window manager may do it on its own) or the like: the normal rectangle.
+    const QRect Normal = Form.normalGeometry();
+    return Normal.isValid() ? Normal : Form.geometry();
+}
+
 void SaveFormPlacement(QWidget& Form, TRegIniFile& RegFile) {
     QScreen* Screen = ScreenOf(Form);
     if (!Screen) return;
-    SaveFormPlacement(RegFile, QRect(Form.pos(), Form.size()), PixelsPerInchOf(*Screen),
-                      Screen->virtualSize());
+    // A rectangle off the screen is never stored: it is brought onto the screen it is on.
+    QRect Normal = NormalPlacement(Form);
+    QScreen* Target = QGuiApplication::screenAt(Normal.center());
+    Normal = ClampToScreen(Normal, (Target ? Target : Screen)->availableGeometry());
+    SaveFormPlacement(RegFile, Normal, PixelsPerInchOf(*Screen), Screen->virtualSize());
 }
 
 void SaveFormPlacement(QWidget& Form) {

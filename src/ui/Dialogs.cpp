@@ -2,9 +2,12 @@
 
 #include "ui/Application.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace keplo {
@@ -34,8 +37,22 @@ QMessageBox::Icon IconOf(TMsgDlgType Type) {
     return QMessageBox::NoIcon;
 }
 
+// A message box centred on the screen once it knows its size, which it works out as it is
+// shown; it is not mapped yet then.
+class TCentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* Event) override {
+        QMessageBox::showEvent(Event);
+        CentreOnScreen(*this);
+    }
+};
+
 int RealMessageBox(const TMessageBoxCall& Call) {
-    QMessageBox Box(IconOf(Call.Type), Call.Caption, Call.Text, QMessageBox::NoButton, Call.Owner);
+    TCentredMessageBox Box(IconOf(Call.Type), Call.Caption, Call.Text, QMessageBox::NoButton,
+                           Call.Owner);
     struct TButton {
         TMsgDlgBtn Flag;
         QString Text;
@@ -64,6 +81,26 @@ int RealMessageBox(const TMessageBoxCall& Call) {
 }
 
 } // namespace
+
+void CentreOnScreen(QWidget& Window) {
+    const QWidget* Owner = Window.parentWidget();
+    QScreen* Screen = Owner ? Owner->screen() : Window.screen();
+    if (!Screen) Screen = QGuiApplication::primaryScreen();
+    if (!Screen) return;
+    QRect Place(QPoint(), Window.size());
+    Place.moveCenter(Screen->geometry().center());
+    // Not above or left of the screen, so that the title bar can be reached.
+    const QRect Whole = Screen->geometry();
+    Place.moveTopLeft(
+        QPoint(std::max(Place.left(), Whole.left()), std::max(Place.top(), Whole.top())));
+    Window.setGeometry(Place);
+}
+
+void TDialogForm::setVisible(bool Visible) {
+    // Sized already (the dialogs that size themselves at every show do it before this).
+    if (Visible && !isVisible()) CentreOnScreen(*this);
+    QDialog::setVisible(Visible);
+}
 
 TMessageBoxHandler InstallMessageBoxHandler(TMessageBoxHandler Handler) {
     return std::exchange(MessageBoxHandler(), std::move(Handler));

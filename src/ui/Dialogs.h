@@ -55,13 +55,18 @@ TModalHandler InstallModalHandler(TModalHandler Handler);
 // shown, the handler answers it, and a dialog still open after that is cancelled.
 int ShowModal(QDialog& Dialog);
 
+// Puts the window's inside at the centre of the screen it belongs to (its owner's), as the
+// program's dialogs and message boxes open.
+void CentreOnScreen(QWidget& Window);
+
 // The base of the program's dialogs: a result of the class library's kind; Esc and the
-// close box give Cancel.
+// close box give Cancel. Each opens centred on the screen, whatever its owner.
 class TDialogForm : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
     void reject() override { done(mrCancel); }
+    void setVisible(bool Visible) override;
 };
 
 } // namespace keplo

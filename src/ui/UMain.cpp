@@ -32,7 +32,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -315,6 +317,12 @@ bool TFMain::LoadDatabase() {
 }
 
 void TFMain::setVisible(bool Visible) {
+    if (Visible && !isVisible()) {
+        // The frame comes some time after the window is shown, with no event of its own.
+        FCheckTitleBar = true;
+        for (int Delay : {50, 200, 600, 1500})
+            QTimer::singleShot(Delay, this, [this] { CheckTitleBar(); });
+    }
     if (Visible && !FShown) {
         FShown = true;
         // The stored position first, then the window's own preparation, as before the
@@ -389,7 +397,13 @@ void TFMain::ShowSection(int Section) {
 
     // The filter ignores the case of the Latin letters only.
     const std::string Mask = UpperCaseLatin(ToCp1251(edMask->text()));
+    // Sorted as people read a list, case aside, in the common order of the scripts (Latin
+    // before Cyrillic), as the list has always sorted. Each line's collation key is made once,
+    // so that the sort compares keys and not the texts again and again.
+    QCollator Collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    Collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct TLine {
+        QCollatorSortKey Key;
         QString Text;
         int Entry;
     };
@@ -400,22 +414,23 @@ void TFMain::ShowSection(int Section) {
         if (Item.SectionID != Sec.ID) continue;
         if (!Mask.empty() && UpperCaseLatin(Item.Values[0]).find(Mask) == std::string::npos)
             continue;
-        Lines.push_back({FromCp1251(Item.Values[0]), I});
+        QString Text = FromCp1251(Item.Values[0]);
+        QCollatorSortKey Key = Collator.sortKey(Text);
+        Lines.push_back({std::move(Key), std::move(Text), I});
     }
-    // Sorted as people read a list, case aside, in the common order of the scripts (Latin
-    // before Cyrillic), as the list has always sorted.
-    QCollator Collator{QLocale(QLocale::English, QLocale::UnitedStates)};
-    Collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(Lines.begin(), Lines.end(), [&Collator](const TLine& A, const TLine& B) {
-        const int Order = Collator.compare(A.Text, B.Text);
+    std::stable_sort(Lines.begin(), Lines.end(), [](const TLine& A, const TLine& B) {
+        const int Order = A.Key.compare(B.Key);
         if (Order != 0) return Order < 0;
         return A.Text < B.Text;
     });
     {
+        // Each item is complete before it joins the list: an item made inside the list
+        // looks itself up there for every value set, which makes listing quadratic.
         const QSignalBlocker Quiet(lbxAccs);
-        for (const TLine& Line : Lines) {
-            auto* Item = new QListWidgetItem(Line.Text, lbxAccs);
+        for (TLine& Line : Lines) {
+            auto* Item = new QListWidgetItem(std::move(Line.Text));
             Item->setData(Qt::UserRole, Line.Entry);
+            lbxAccs->addItem(Item);
         }
     }
 
@@ -725,6 +740,9 @@ void TFMain::MinimizeApp() {
 }
 
 void TFMain::AppMinimize() {
+    // A window shown again may be placed anew by the window manager: the place is kept, as
+    // the inside's rectangle, which needs no knowledge of the frame to be set again.
+    if (isVisible()) FTrayPlace = NormalPlacement(*this);
     hide();
     tiTray->SetActive(true);
 }
@@ -732,6 +750,12 @@ void TFMain::AppMinimize() {
 void TFMain::RestoreApp() {
     if (!AppMinimized()) return;
     FInTray = false;
+    if (FTrayPlace && FTrayPlace->isValid() && !isVisible()) {
+        setGeometry(*FTrayPlace);
+        // Also on the native window, which then asks the window manager for exactly this
+        // place even when it seems unchanged, rather than letting it choose one.
+        if (windowHandle()) windowHandle()->setGeometry(*FTrayPlace);
+    }
     showNormal();
     AppRestore();
 }
@@ -828,6 +852,15 @@ void TFMain::FormClose() {
     RegFile.reset();
     HelpSystem().Quit();
     tiTray->SetActive(false);
+}
+
+void TFMain::CheckTitleBar() {
+    // Once the frame is known, its title bar must be where the user can reach it (a position
+    // stored by an older version may lie too high).
+    if (FCheckTitleBar && isVisible() && frameGeometry() != geometry()) {
+        FCheckTitleBar = false;
+        KeepTitleBarOnScreen(*this);
+    }
 }
 
 void TFMain::resizeEvent(QResizeEvent* Event) {

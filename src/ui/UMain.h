@@ -13,10 +13,12 @@
 #include "ui/UField.h"
 
 #include <QIcon>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,12 +183,17 @@ private:
     // The index of the current tab's section; -1 when there is no section.
     int CurrentSection() const;
     void NoteOpenForTests() const;
+    void CheckTitleBar();
 
     bool FShowHint = false;
     bool FShown = false;
     bool FLoaded = false;
     bool FInTray = false;
     bool FOpening = false;
+    // Set at every show until the window manager has framed the window.
+    bool FCheckTitleBar = false;
+    // Where the window stood when it went to the tray; it comes back there.
+    std::optional<QRect> FTrayPlace;
 };
 
 // The form object; start-up creates it first.

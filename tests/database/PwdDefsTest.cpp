@@ -425,3 +425,47 @@ TEST(PwdStream, WritingRefusesWhatCouldNotBeReadBack) {
     Pwd.Items.back().Comment.assign(1000, 'c');
     EXPECT_NO_THROW(StreamOf(Pwd));
 }
+
+namespace keplo {
+namespace {
+
+TEST(PwdStream, AFileCutShortInsideAnEntryNamesThatEntry) {
+    // Three entries, the stream cut at several places inside the third (also where so few
+    // bytes are left that the count itself could not be true); and a count far beyond the
+    // bytes, which ends at the first entry that is not there.
+    const TSection Web = DefaultSections()[0];
+    TPwdItem Entry;
+    Entry.SectionID = Web.ID;
+    Entry.Values[0] = "site";
+    Entry.Values[2] = "secret";
+    RefStream Whole;
+    Whole.Tag().Int(1).Section(Web).Int(3).Item(Entry).Item(Entry);
+    const std::size_t ThirdStarts = Whole.Bytes.size();
+    Whole.Item(Entry);
+    struct Case {
+        std::string Stream;
+        const char* Expected;
+    };
+    std::vector<Case> Cases;
+    for (std::size_t Cut : {ThirdStarts + 1, ThirdStarts + 6, Whole.Bytes.size() - 1})
+        Cases.push_back({Whole.Bytes.substr(0, Cut), "файл обрывается внутри записи 3"});
+    Cases.push_back({RefStream().Tag().Int(0).Int(INT32_MAX).Bytes + std::string(25, '\0'),
+                     "файл обрывается внутри записи 3"});
+    Cases.push_back({RefStream().Tag().Int(0).Int(-2).Bytes, "неверное число записей (-2)"});
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Expected);
+        TDF Data;
+        Data.LoadFromBytes(C.Stream);
+        TPwd Pwd;
+        try {
+            Pwd.ReadStream(Data);
+            ADD_FAILURE() << "no error";
+        } catch (const EPwdDamaged& E) {
+            EXPECT_NE(E.Message().find(C.Expected), std::string::npos) << E.Message();
+            EXPECT_NE(E.Message().find("повреждена"), std::string::npos) << E.Message();
+        }
+    }
+}
+
+} // namespace
+} // namespace keplo
