@@ -34,35 +34,35 @@ constexpr uint8_t kKnownAnswer256[32] = {
 constexpr uint32_t kStartWords[8] = {0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344,
                                      0xA4093822, 0x299F31D0, 0x082EFA98, 0xEC4E6C89};
 
-inline uint32_t Word(const uint8_t* Block, int Index) {
+[[gnu::always_inline]] inline uint32_t Word(const uint8_t* Block, int Index) {
     return LoadLE32(Block + 4 * Index);
 }
 
 // The Boolean functions F1 to F5, arguments in the order x6 ... x0, in factored forms of
 // the published sums of products.
-inline uint32_t F1(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F1(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X1 & (X4 ^ X0)) ^ (X2 & X5) ^ (X3 & X6) ^ X0;
 }
-inline uint32_t F2(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F2(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X2 & ((X1 & ~X3) ^ (X4 & X5) ^ X6 ^ X0)) ^ (X4 & (X1 ^ X5)) ^ (X3 & X5) ^ X0;
 }
-inline uint32_t F3(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F3(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X3 & ((X1 & X2) ^ X6 ^ X0)) ^ (X1 & X4) ^ (X2 & X5) ^ X0;
 }
-inline uint32_t F4(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F4(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X4 & ((X5 & ~X2) ^ (X3 & ~X6) ^ X1 ^ X6 ^ X0)) ^ (X3 & ((X1 & X2) ^ X5 ^ X6)) ^
            (X2 & X6) ^ X0;
 }
-inline uint32_t F5(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F5(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X0 & ((X1 & X2 & X3) ^ ~X5)) ^ (X1 & X4) ^ (X2 & X5) ^ (X3 & X6);
 }
 
-inline uint32_t Step(uint32_t F, uint32_t Replaced, uint32_t W, uint32_t K) {
+[[gnu::always_inline]] inline uint32_t Step(uint32_t F, uint32_t Replaced, uint32_t W, uint32_t K) {
     return RotateRight32(F, 7) + RotateRight32(Replaced, 11) + W + K;
 }
 
