@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
 #include "crypto/StringFormat.h"
 
 using namespace keplo;
@@ -335,24 +336,7 @@ TEST(Protection, AHandlerWhoseObjectHasGoneIsSkipped) {
 
 namespace {
 
-class ProtectionFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char Pattern[] = "/tmp/keplo-protection-XXXXXX";
-        ASSERT_NE(::mkdtemp(Pattern), nullptr);
-        Dir = Pattern;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
-    static std::string Contents(const std::string& FileName) {
-        std::ifstream File(FileName, std::ios::binary);
-        return {std::istreambuf_iterator<char>(File), {}};
-    }
-    static void Put(const std::string& FileName, const std::string& Bytes) {
-        std::ofstream(FileName, std::ios::binary) << Bytes;
-    }
-    fs::path Dir;
-};
+class ProtectionFile : public test::TFolderTest {};
 
 } // namespace
 

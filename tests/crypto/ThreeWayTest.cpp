@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "PlainCipherModel.h"
+#include "TempFolder.h"
 #include "base/Streams.h"
 #include "crypto/ciphers/Scop.h"
 #include "crypto/ciphers/TEA.h"
@@ -161,16 +162,8 @@ namespace {
 using namespace test;
 
 // A folder of its own for the file runs, removed afterwards.
-class ThreeWayDrivers : public ::testing::Test {
+class ThreeWayDrivers : public TFolderTest {
 protected:
-    void SetUp() override {
-        std::string Pattern =
-            (std::filesystem::temp_directory_path() / "keplo3way-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-        Dir = Pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(Dir); }
-    std::string Path(const char* Name) const { return (Dir / Name).string(); }
     static void Put(const std::string& Name, const TBytes& Data) {
         std::ofstream(Name, std::ios::binary)
             .write(reinterpret_cast<const char*>(Data.data()), std::streamsize(Data.size()));
@@ -179,7 +172,6 @@ protected:
         std::ifstream In(Name, std::ios::binary);
         return TBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
-    std::filesystem::path Dir;
 };
 
 // 4,096 is no multiple of 12: the drivers cut 3-Way's streams at 4,092 bytes instead, so that
