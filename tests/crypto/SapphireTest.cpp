@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Feedings.h"
 #include "TestBytes.h"
 #include "Vectors.h"
 #include "crypto/hashes/Sapphire.h"
@@ -86,22 +87,9 @@ const SapphireClass kClasses[] = {
     {&THash_Sapphire320::ClassInfo, 40},
 };
 
-TBytes Digest(THash& Hash) {
-    return TBytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
-}
-
 TBytes ClassDigest(THashClass Class, const TBytes& Data,
                    const std::vector<std::size_t>& Pieces = {}) {
-    auto Hash = Class->Create(nullptr);
-    Hash->Reset();
-    std::size_t At = 0;
-    for (std::size_t Piece : Pieces) {
-        Hash->Update(Data.data() + At, int32_t(Piece));
-        At += Piece;
-    }
-    Hash->Update(Data.data() + At, int32_t(Data.size() - At));
-    Hash->Finish();
-    return Digest(*Hash);
+    return DigestOfPieces(*Class->Create(nullptr), Data, Pieces);
 }
 
 TEST(SapphireTest, DigestsOfTheLibrarysFinalisation) {
@@ -151,7 +139,7 @@ TEST(SapphireTest, UpdateOfNothingAbsorbsNothing) {
     Hash->Update(Data.data(), -1);
     Hash->Update(Data.data(), 3);
     Hash->Finish();
-    EXPECT_EQ(ToHex(Digest(*Hash)), "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
 }
 
 TEST(SapphireTest, UpdateAfterFinishContinuesWithDeckCountAndDigest) {
@@ -168,7 +156,7 @@ TEST(SapphireTest, UpdateAfterFinishContinuesWithDeckCountAndDigest) {
     Plain.Feed(First);
     Plain.Finish();
     Plain.Feed(Second);
-    EXPECT_EQ(ToHex(Digest(*Hash)), ToHex(Plain.Finish()));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), ToHex(Plain.Finish()));
 }
 
 TEST(SapphireTest, ResetStartsAFreshDigest) {
@@ -179,7 +167,7 @@ TEST(SapphireTest, ResetStartsAFreshDigest) {
     Hash->Finish();
     Hash->Reset();
     Hash->Finish();
-    EXPECT_EQ(ToHex(Digest(*Hash)), "5bef616967bffe6e5c1b958f09c8cb84");
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), "5bef616967bffe6e5c1b958f09c8cb84");
 }
 
 TEST(SapphireTest, KnownAnswersAreTheDigestsOfTestBlock) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Feedings.h"
 #include "TestBytes.h"
 #include "Vectors.h"
 #include "crypto/hashes/Snefru.h"
@@ -99,21 +100,9 @@ public:
     void SetByteCount(uint64_t Count) { ByteCount = Count; }
 };
 
-TBytes Digest(THash& Hash) {
-    return TBytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
-}
-
 TBytes ClassDigest(const TBytes& Data, const std::vector<std::size_t>& Pieces = {}) {
-    auto Hash = std::make_shared<THash_Snefru>();
-    Hash->Reset();
-    std::size_t At = 0;
-    for (std::size_t Piece : Pieces) {
-        Hash->Update(Data.data() + At, int32_t(Piece));
-        At += Piece;
-    }
-    Hash->Update(Data.data() + At, int32_t(Data.size() - At));
-    Hash->Finish();
-    return Digest(*Hash);
+    THash_Snefru Hash;
+    return DigestOfPieces(Hash, Data, Pieces);
 }
 
 TEST(SnefruTest, ReferenceReproducesThePublishedDigestWithTheSameSBoxes) {
@@ -168,7 +157,7 @@ TEST(SnefruTest, UpdateOfNothingAbsorbsNothing) {
     Hash->Update(Data.data(), -5);
     Hash->Update(Data.data(), 3);
     Hash->Finish();
-    EXPECT_EQ(Digest(*Hash), ClassDigest(Data));
+    EXPECT_EQ(DigestBytesOf(*Hash), ClassDigest(Data));
 }
 
 TEST(SnefruTest, UpdateAfterFinishContinuesFromTheFinishedState) {
@@ -186,7 +175,7 @@ TEST(SnefruTest, UpdateAfterFinishContinuesFromTheFinishedState) {
 
     TBytes Continued(First.size() % 32, 0);
     Continued.insert(Continued.end(), Second.begin(), Second.end());
-    EXPECT_EQ(ToHex(Digest(*Hash)),
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)),
               ToHex(PlainSnefru(Continued, Form::Library, Chain, (40 + 50) * 8)));
 }
 
@@ -199,7 +188,8 @@ TEST(SnefruTest, AbsorbingItsOwnDigest) {
         const TBytes Own(Hash->DigestBytes(), Hash->DigestBytes() + 32);
         Hash->Update(Hash->DigestBytes(), 32);
         Hash->Finish();
-        EXPECT_EQ(ToHex(Digest(*Hash)), ToHex(PlainSnefru(Own, Form::Library, Chain, Count * 8)));
+        EXPECT_EQ(ToHex(DigestBytesOf(*Hash)),
+                  ToHex(PlainSnefru(Own, Form::Library, Chain, Count * 8)));
         for (int I = 0; I < 8; ++I) Chain[I] = ReadWord(Hash->DigestBytes() + 4 * I, Form::Library);
     }
 }
@@ -212,7 +202,8 @@ TEST(SnefruTest, LengthFieldHoldsByteCountsBeyond32Bits) {
     Hash->SetByteCount(Count);
     Hash->Update(Tail.data(), int32_t(Tail.size()));
     Hash->Finish();
-    EXPECT_EQ(ToHex(Digest(*Hash)), ToHex(PlainSnefru(Tail, Form::Library, {}, (Count + 5) * 8)));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)),
+              ToHex(PlainSnefru(Tail, Form::Library, {}, (Count + 5) * 8)));
 }
 
 TEST(SnefruTest, KnownAnswerIsTheDigestOfTestBlock) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Feedings.h"
 #include "TestBytes.h"
 #include "Vectors.h"
 #include "crypto/ciphers/SquareTables.h"
@@ -19,6 +20,9 @@ namespace keplo {
 namespace {
 
 using Block = std::array<uint8_t, 16>;
+using test::DigestBytesOf;
+using test::DigestOfPieces;
+using test::FeedPieces;
 using test::RandomBytes;
 using test::TBytes;
 using test::ToBytes;
@@ -169,25 +173,9 @@ public:
     void SetByteCount(uint64_t Count) { ByteCount = Count; }
 };
 
-TBytes Digest(THash& Hash) {
-    return TBytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
-}
-
-void Feed(THash& Hash, const TBytes& Data, const std::vector<std::size_t>& Pieces) {
-    std::size_t At = 0;
-    for (std::size_t Piece : Pieces) {
-        Hash.Update(Data.data() + At, int32_t(Piece));
-        At += Piece;
-    }
-    Hash.Update(Data.data() + At, int32_t(Data.size() - At));
-}
-
 TBytes ClassDigest(const TBytes& Data, const std::vector<std::size_t>& Pieces = {}) {
-    auto Hash = std::make_shared<THash_Square>();
-    Hash->Reset();
-    Feed(*Hash, Data, Pieces);
-    Hash->Finish();
-    return Digest(*Hash);
+    THash_Square Hash;
+    return DigestOfPieces(Hash, Data, Pieces);
 }
 
 TEST(SquareHashTest, BlockFunctionIsThePublishedSquare) {
@@ -266,9 +254,9 @@ TEST(SquareHashTest, UpdateAfterFinishContinuesAsDefined) {
             Hash->Reset();
             Hash->Update(First.data(), int32_t(First.size()));
             Hash->Finish();
-            Feed(*Hash, Second, Pieces);
+            FeedPieces(*Hash, Second, Pieces);
             Hash->Finish();
-            EXPECT_EQ(ToHex(Digest(*Hash)), Expected) << FirstSize << " bytes first";
+            EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), Expected) << FirstSize << " bytes first";
         }
     }
 }
@@ -283,7 +271,7 @@ TEST(SquareHashTest, AbsorbingItsOwnDigest) {
         Literal.Finish();
         Hash->Update(Hash->DigestBytes(), 16);
         Hash->Finish();
-        EXPECT_EQ(ToHex(Digest(*Hash)), ToHex(Literal.Digest));
+        EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), ToHex(Literal.Digest));
     }
 }
 
@@ -295,7 +283,7 @@ TEST(SquareHashTest, UpdateOfNothingAbsorbsNothing) {
     Hash->Update(Data.data(), -16);
     Hash->Update(Data.data(), 3);
     Hash->Finish();
-    EXPECT_EQ(ToHex(Digest(*Hash)), "06f9002a0587311b04cd59833e9cc9df");
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), "06f9002a0587311b04cd59833e9cc9df");
 }
 
 TEST(SquareHashTest, LengthFieldHoldsByteCountsBeyond32Bits) {
@@ -309,7 +297,7 @@ TEST(SquareHashTest, LengthFieldHoldsByteCountsBeyond32Bits) {
     LiteralSquareHash Literal;
     Literal.Count = Count;
     Literal.Update(Tail);
-    EXPECT_EQ(ToHex(Digest(*Hash)), ToHex(Literal.Finish()));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), ToHex(Literal.Finish()));
 }
 
 TEST(SquareHashTest, KnownAnswerIsTheDigestOfTestBlock) {
