@@ -47,29 +47,20 @@ void THash_RipeMD256::Reset() {
 
 namespace {
 
-// The step tables of the two RIPEMD lines: the message word and the rotation of each step,
-// left line (L) and right line (R), one row per round. RIPEMD-128/256 run the first 64 steps,
-// RIPEMD-160/320 all 80.
-constexpr uint8_t kWordL[80] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15,
-                                7, 4,  13, 1,  10, 6,  15, 3,  12, 0, 9,  5,  2,  14, 11, 8,
-                                3, 10, 14, 4,  9,  15, 8,  1,  2,  7, 0,  6,  13, 11, 5,  12,
-                                1, 9,  11, 10, 0,  8,  12, 4,  13, 3, 7,  15, 14, 5,  6,  2,
-                                4, 0,  5,  9,  7,  12, 2,  10, 14, 1, 3,  8,  11, 6,  15, 13};
-constexpr uint8_t kWordR[80] = {5,  14, 7,  0, 9, 2,  11, 4,  13, 6,  15, 8,  1,  10, 3,  12,
-                                6,  11, 3,  7, 0, 13, 5,  10, 14, 15, 8,  12, 4,  9,  1,  2,
-                                15, 5,  1,  3, 7, 14, 6,  9,  11, 8,  12, 2,  10, 0,  4,  13,
-                                8,  6,  4,  1, 3, 11, 15, 0,  5,  12, 2,  13, 9,  7,  10, 14,
-                                12, 15, 10, 4, 1, 5,  8,  7,  6,  2,  13, 14, 0,  3,  9,  11};
-constexpr uint8_t kShiftL[80] = {11, 14, 15, 12, 5,  8,  7,  9,  11, 13, 14, 15, 6,  7,  9,  8,
-                                 7,  6,  8,  13, 11, 9,  7,  15, 7,  12, 15, 9,  11, 7,  13, 12,
-                                 11, 13, 6,  7,  14, 9,  13, 15, 14, 8,  13, 6,  5,  12, 7,  5,
-                                 11, 12, 14, 15, 14, 15, 9,  8,  9,  14, 5,  6,  8,  6,  5,  12,
-                                 9,  15, 5,  11, 6,  8,  13, 12, 5,  12, 13, 14, 11, 8,  5,  6};
-constexpr uint8_t kShiftR[80] = {8,  9,  9,  11, 13, 15, 15, 5,  7,  7,  8,  11, 14, 14, 12, 6,
-                                 9,  13, 15, 7,  12, 8,  9,  11, 7,  7,  12, 7,  6,  15, 13, 11,
-                                 9,  7,  15, 11, 8,  6,  6,  14, 12, 13, 5,  14, 13, 13, 7,  5,
-                                 15, 5,  8,  11, 14, 14, 6,  14, 6,  9,  12, 9,  12, 5,  15, 8,
-                                 8,  5,  12, 9,  12, 5,  14, 6,  8,  13, 6,  5,  15, 13, 11, 11};
+// The step tables of the two RIPEMD lines, one hex digit a step and one string a round: the
+// message word and the rotation of each step, left line (L) and right line (R). RIPEMD-128/256
+// run the first 64 steps, RIPEMD-160/320 all 80.
+// clang-format off
+constexpr char kWordL[]  = "0123456789ABCDEF" "74D1A6F3C0952EB8" "3AE49F812706DB5C" "19BA08C4D37FE562" "40597C2AE138B6FD";
+constexpr char kWordR[]  = "5E7092B4D6F81A3C" "6B370D5AEF8C4912" "F5137E69B8C2A04D" "86413BF05C2D97AE" "CFA4158762DE039B";
+constexpr char kShiftL[] = "BEFC5879BDEF6798" "768DB97F7CF9B7DC" "BD67E9DFE8D65C75" "BCEFEF989E56865C" "9F5B68DC5CDEB856";
+constexpr char kShiftR[] = "899BDFF5778BEEC6" "9DF7C89B77C76FDB" "97FB866ECD5EDD75" "F58BEE6E69C9C5F8" "85C9C5E68D65FDBB";
+// clang-format on
+
+constexpr int Digit(char C) {
+    return C <= '9' ? C - '0' : C - 'A' + 10;
+}
+
 // The round constants of the left line, and of the right line for four and five rounds.
 constexpr uint32_t kConstL[5] = {0, 0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xA953FD4E};
 constexpr uint32_t kConstR4[4] = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0};
@@ -113,8 +104,8 @@ template <std::size_t N, bool Exchange, std::size_t J>
     constexpr std::size_t Round = J / 16;
     constexpr std::size_t A = (N - J % N) % N;
     constexpr uint32_t KR = N == 4 ? kConstR4[Round % 4] : kConstR5[Round];
-    LineStep<N, int(Round + 1), kConstL[Round], kWordL[J], kShiftL[J], A>(L, X);
-    LineStep<N, int(N - Round), KR, kWordR[J], kShiftR[J], A>(R, X);
+    LineStep<N, int(Round + 1), kConstL[Round], Digit(kWordL[J]), Digit(kShiftL[J]), A>(L, X);
+    LineStep<N, int(N - Round), KR, Digit(kWordR[J]), Digit(kShiftR[J]), A>(R, X);
     if constexpr (Exchange && J % 16 == 15) std::swap(L[Round], R[Round]);
 }
 
