@@ -403,7 +403,7 @@ void TFMain::ShowSection(int Section) {
         Lines.push_back({FromCp1251(Item.Values[0]), I});
     }
     // Sorted as people read a list, case aside, in the common order of the scripts (Latin
-    // before Cyrillic), as the list has always sorted.
+    // before Cyrillic); the collation is fixed, so the order does not change with the locale.
     QCollator Collator{QLocale(QLocale::English, QLocale::UnitedStates)};
     Collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(Lines.begin(), Lines.end(), [&Collator](const TLine& A, const TLine& B) {
