@@ -96,6 +96,7 @@ constexpr uint32_t kConstants[5][32] = {
 };
 // clang-format on
 
+// The Boolean function of each pass: F1 in the first pass, F5 in the fifth.
 template <int Pass>
 [[gnu::always_inline]] inline uint32_t PassFunction(uint32_t X6, uint32_t X5, uint32_t X4,
                                                     uint32_t X3, uint32_t X2, uint32_t X1,

@@ -82,16 +82,16 @@ template <int F>
 }
 
 // One step of a line of N words (4: RIPEMD-128/256, 5: RIPEMD-160/320) on the words V. The
-// step's first word sits at index A; the line turns one word per step. The five-word step
+// step's first word sits at index At; the line turns one word per step. The five-word step
 // also adds the fifth word and turns the third by 10 bits.
-template <std::size_t N, int F, uint32_t K, int Word, int Shift, std::size_t A>
+template <std::size_t N, int F, uint32_t K, int Word, int Shift, std::size_t At>
 [[gnu::always_inline]] inline void LineStep(uint32_t (&V)[N], const uint32_t* X) {
-    uint32_t& a = V[A];
-    const uint32_t b = V[(A + 1) % N], c = V[(A + 2) % N], d = V[(A + 3) % N];
-    a = RotateLeft32(a + Boolean<F>(b, c, d) + X[Word] + K, Shift);
+    uint32_t& A = V[At];
+    const uint32_t B = V[(At + 1) % N], C = V[(At + 2) % N], D = V[(At + 3) % N];
+    A = RotateLeft32(A + Boolean<F>(B, C, D) + X[Word] + K, Shift);
     if constexpr (N == 5) {
-        a += V[(A + 4) % N];
-        V[(A + 2) % N] = RotateLeft32(c, 10);
+        A += V[(At + 4) % N];
+        V[(At + 2) % N] = RotateLeft32(C, 10);
     }
 }
 
@@ -102,10 +102,10 @@ template <std::size_t N, bool Exchange, std::size_t J>
 [[gnu::always_inline]] inline void BothLinesStep(uint32_t (&L)[N], uint32_t (&R)[N],
                                                  const uint32_t* X) {
     constexpr std::size_t Round = J / 16;
-    constexpr std::size_t A = (N - J % N) % N;
-    constexpr uint32_t KR = N == 4 ? kConstR4[Round % 4] : kConstR5[Round];
-    LineStep<N, int(Round + 1), kConstL[Round], Digit(kWordL[J]), Digit(kShiftL[J]), A>(L, X);
-    LineStep<N, int(N - Round), KR, Digit(kWordR[J]), Digit(kShiftR[J]), A>(R, X);
+    constexpr std::size_t At = (N - J % N) % N;
+    constexpr uint32_t KR = N == 4 ? kConstR4[Round] : kConstR5[Round];
+    LineStep<N, int(Round + 1), kConstL[Round], Digit(kWordL[J]), Digit(kShiftL[J]), At>(L, X);
+    LineStep<N, int(N - Round), KR, Digit(kWordR[J]), Digit(kShiftR[J]), At>(R, X);
     if constexpr (Exchange && J % 16 == 15) std::swap(L[Round], R[Round]);
 }
 
