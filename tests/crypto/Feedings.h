@@ -79,4 +79,15 @@ inline TBytes DigestOfPieces(THash& Hash, const TBytes& Data,
     return DigestBytesOf(Hash);
 }
 
+// The digest of Data fed after a Reset behind an Update of no bytes and one of Negative
+// bytes: both must absorb nothing.
+inline TBytes DigestBehindEmptyUpdates(THash& Hash, const TBytes& Data, int32_t Negative) {
+    Hash.Reset();
+    Hash.Update(Data.data(), 0);
+    Hash.Update(Data.data(), Negative);
+    Hash.Update(Data.data(), static_cast<int32_t>(Data.size()));
+    Hash.Finish();
+    return DigestBytesOf(Hash);
+}
+
 } // namespace keplo::test

@@ -132,14 +132,10 @@ TEST(SapphireTest, DigestDoesNotDependOnHowTheMessageIsSplit) {
 }
 
 TEST(SapphireTest, UpdateOfNothingAbsorbsNothing) {
-    auto Hash = std::make_shared<THash_Sapphire160>();
+    THash_Sapphire160 Hash;
     const TBytes Data = ToBytes("abc");
-    Hash->Reset();
-    Hash->Update(Data.data(), 0);
-    Hash->Update(Data.data(), -1);
-    Hash->Update(Data.data(), 3);
-    Hash->Finish();
-    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
+    EXPECT_EQ(ToHex(DigestBehindEmptyUpdates(Hash, Data, -1)),
+              "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
 }
 
 TEST(SapphireTest, UpdateAfterFinishContinuesWithDeckCountAndDigest) {

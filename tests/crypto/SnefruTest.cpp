@@ -150,14 +150,9 @@ TEST(SnefruTest, DigestDoesNotDependOnHowTheMessageIsSplit) {
 }
 
 TEST(SnefruTest, UpdateOfNothingAbsorbsNothing) {
-    auto Hash = std::make_shared<THash_Snefru>();
+    THash_Snefru Hash;
     const TBytes Data = ToBytes("abc");
-    Hash->Reset();
-    Hash->Update(Data.data(), 0);
-    Hash->Update(Data.data(), -5);
-    Hash->Update(Data.data(), 3);
-    Hash->Finish();
-    EXPECT_EQ(DigestBytesOf(*Hash), ClassDigest(Data));
+    EXPECT_EQ(DigestBehindEmptyUpdates(Hash, Data, -5), ClassDigest(Data));
 }
 
 TEST(SnefruTest, UpdateAfterFinishContinuesFromTheFinishedState) {

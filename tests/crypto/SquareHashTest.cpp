@@ -20,6 +20,7 @@ namespace keplo {
 namespace {
 
 using Block = std::array<uint8_t, 16>;
+using test::DigestBehindEmptyUpdates;
 using test::DigestBytesOf;
 using test::DigestOfPieces;
 using test::FeedPieces;
@@ -276,14 +277,9 @@ TEST(SquareHashTest, AbsorbingItsOwnDigest) {
 }
 
 TEST(SquareHashTest, UpdateOfNothingAbsorbsNothing) {
-    auto Hash = std::make_shared<THash_Square>();
+    THash_Square Hash;
     const TBytes Data = ToBytes("abc");
-    Hash->Reset();
-    Hash->Update(Data.data(), 0);
-    Hash->Update(Data.data(), -16);
-    Hash->Update(Data.data(), 3);
-    Hash->Finish();
-    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), "06f9002a0587311b04cd59833e9cc9df");
+    EXPECT_EQ(ToHex(DigestBehindEmptyUpdates(Hash, Data, -16)), "06f9002a0587311b04cd59833e9cc9df");
 }
 
 TEST(SquareHashTest, LengthFieldHoldsByteCountsBeyond32Bits) {
