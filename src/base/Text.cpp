@@ -41,4 +41,53 @@ std::size_t FindTextLatin(std::string_view Haystack, std::string_view Needle) {
     return std::string_view::npos;
 }
 
+unsigned char UpCaseAnsi(unsigned char C) {
+    if (C < 0x80) return static_cast<unsigned char>(UpCaseLatin(static_cast<char>(C)));
+    if (C >= 0xE0) return static_cast<unsigned char>(C - 32); // а..я -> А..Я
+    switch (C) {
+    case 0xB8:
+        return 0xA8; // ё
+    case 0xBA:
+        return 0xAA; // є
+    case 0xBF:
+        return 0xAF; // ї
+    case 0xB3:
+        return 0xB2; // і
+    case 0xB4:
+        return 0xA5; // ґ
+    case 0xA2:
+        return 0xA1; // ў
+    case 0xBC:
+        return 0xA3; // ј
+    case 0xBE:
+        return 0xBD; // ѕ
+    case 0x9A:
+        return 0x8A; // љ
+    case 0x9C:
+        return 0x8C; // њ
+    case 0x9D:
+        return 0x8D; // ќ
+    case 0x9E:
+        return 0x8E; // ћ
+    case 0x9F:
+        return 0x8F; // џ
+    case 0x90:
+        return 0x80; // ђ
+    case 0x83:
+        return 0x81; // ѓ
+    default:
+        return C;
+    }
+}
+
+bool SameTextAnsi(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        if (UpCaseAnsi(static_cast<unsigned char>(A[i])) !=
+            UpCaseAnsi(static_cast<unsigned char>(B[i])))
+            return false;
+    }
+    return true;
+}
+
 } // namespace keplo

@@ -1,5 +1,7 @@
 #pragma once
-// Case rules of the run time: only the Latin letters A-Z and a-z have case.
+// Case rules. The run time's: only the Latin letters A-Z and a-z have case. The user's locale
+// (code page 1251): the Latin letters, the Cyrillic letters and the code page's other letter
+// pairs have case.
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,10 @@ inline bool SameTextLatin(std::string_view A, std::string_view B) {
 }
 // Finds Needle in Haystack ignoring the case of Latin letters; npos when absent.
 std::size_t FindTextLatin(std::string_view Haystack, std::string_view Needle);
+
+// Upper case of one character of code page 1251.
+unsigned char UpCaseAnsi(unsigned char C);
+// Equality of two texts ignoring case by the user's locale (code page 1251).
+bool SameTextAnsi(std::string_view A, std::string_view B);
 
 } // namespace keplo

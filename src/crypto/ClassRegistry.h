@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Text.h"
+
 namespace keplo {
 
 // A class's name with everything up to and including its first underscore removed
@@ -14,58 +16,6 @@ namespace keplo {
 inline std::string ShortClassName(std::string_view ClassName) {
     const auto Pos = ClassName.find('_');
     return std::string(Pos == std::string_view::npos ? ClassName : ClassName.substr(Pos + 1));
-}
-
-// Upper case of one character of code page 1251, the user's locale: the Latin letters, the
-// Cyrillic letters and the few other letter pairs of the code page.
-inline unsigned char UpCaseAnsi(unsigned char C) {
-    if (C >= 'a' && C <= 'z') return static_cast<unsigned char>(C - 32);
-    if (C >= 0xE0) return static_cast<unsigned char>(C - 32); // а..я -> А..Я
-    switch (C) {
-    case 0xB8:
-        return 0xA8; // ё
-    case 0xBA:
-        return 0xAA; // є
-    case 0xBF:
-        return 0xAF; // ї
-    case 0xB3:
-        return 0xB2; // і
-    case 0xB4:
-        return 0xA5; // ґ
-    case 0xA2:
-        return 0xA1; // ў
-    case 0xBC:
-        return 0xA3; // ј
-    case 0xBE:
-        return 0xBD; // ѕ
-    case 0x9A:
-        return 0x8A; // љ
-    case 0x9C:
-        return 0x8C; // њ
-    case 0x9D:
-        return 0x8D; // ќ
-    case 0x9E:
-        return 0x8E; // ћ
-    case 0x9F:
-        return 0x8F; // џ
-    case 0x90:
-        return 0x80; // ђ
-    case 0x83:
-        return 0x81; // ѓ
-    default:
-        return C;
-    }
-}
-
-// Equality of two names ignoring case by the user's locale (code page 1251).
-inline bool SameTextAnsi(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        if (UpCaseAnsi(static_cast<unsigned char>(A[i])) !=
-            UpCaseAnsi(static_cast<unsigned char>(B[i])))
-            return false;
-    }
-    return true;
 }
 
 // The class name behind a class reference: a descriptor field or a class-level operation.

@@ -39,7 +39,7 @@ void AcceptDatabaseText(QLineEdit& Edit, int MaxBytes) {
 }
 
 void SetPasswordChar(QLineEdit& Edit, bool Masked) {
-    // The style's own mask character is a dot; the program has always shown '*'.
+    // Masked text shows '*' for each character; the style's own mask character is a dot.
     Edit.setStyleSheet(Masked ? QStringLiteral("QLineEdit { lineedit-password-character: 42; }")
                               : QString());
     Edit.setEchoMode(Masked ? QLineEdit::Password : QLineEdit::Normal);

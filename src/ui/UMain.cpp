@@ -398,8 +398,9 @@ void TFMain::ShowSection(int Section) {
     // The filter ignores the case of the Latin letters only.
     const std::string Mask = UpperCaseLatin(ToCp1251(edMask->text()));
     // Sorted as people read a list, case aside, in the common order of the scripts (Latin
-    // before Cyrillic), as the list has always sorted. Each line's collation key is made once,
-    // so that the sort compares keys and not the texts again and again.
+    // before Cyrillic); the collation is fixed, so the order does not change with the locale.
+    // Each line's collation key is made once, so that the sort compares keys and not the texts
+    // again and again.
     QCollator Collator{QLocale(QLocale::English, QLocale::UnitedStates)};
     Collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct TLine {

@@ -5,29 +5,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 using namespace keplo;
 namespace fs = std::filesystem;
 
 namespace {
 
-class StreamFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char Pattern[] = "/tmp/keplo-streams-XXXXXX";
-        ASSERT_NE(::mkdtemp(Pattern), nullptr);
-        Dir = Pattern;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
-    static std::string Contents(const std::string& FileName) {
-        std::ifstream File(FileName, std::ios::binary);
-        return {std::istreambuf_iterator<char>(File), {}};
-    }
-    static void Put(const std::string& FileName, const std::string& Bytes) {
-        std::ofstream(FileName, std::ios::binary) << Bytes;
-    }
-    fs::path Dir;
-};
+class StreamFiles : public test::TFolderTest {};
 
 } // namespace
 

@@ -15,6 +15,25 @@ TEST(Text, OnlyLatinLettersHaveCase) {
     EXPECT_GT(CompareTextLatin("\xE0", "z"), 0); // bytes compare unsigned
 }
 
+// The pairs of code page 1251: Latin, Cyrillic а..я, and the letters outside that run.
+TEST(Text, LocaleCaseCoversCodePage1251) {
+    const struct {
+        unsigned char Lower, Upper;
+    } Pairs[] = {{'a', 'A'},   {'z', 'Z'},   {0xE0, 0xC0}, {0xFF, 0xDF}, {0xB8, 0xA8},
+                 {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xB4, 0xA5}, {0xA2, 0xA1},
+                 {0xBC, 0xA3}, {0xBE, 0xBD}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D},
+                 {0x9E, 0x8E}, {0x9F, 0x8F}, {0x90, 0x80}, {0x83, 0x81}};
+    for (const auto& P : Pairs) {
+        EXPECT_EQ(UpCaseAnsi(P.Lower), P.Upper) << int(P.Lower);
+        EXPECT_EQ(UpCaseAnsi(P.Upper), P.Upper) << int(P.Upper);
+    }
+    const unsigned char Caseless[] = {'0', '_', 0x7F, 0x98, 0xB9}; // 0xB9 is the numero sign
+    for (const unsigned char C : Caseless) EXPECT_EQ(UpCaseAnsi(C), C) << int(C);
+    EXPECT_TRUE(SameTextAnsi("\xC1\xEB\xEE\xF3 Fish", "\xE1\xCB\xCE\xD3 fISH")); // Блоу
+    EXPECT_FALSE(SameTextAnsi("\xE0", "\xE1"));
+    EXPECT_FALSE(SameTextAnsi("abc", "abcd"));
+}
+
 TEST(Text, FindIgnoringLatinCase) {
     EXPECT_EQ(FindTextLatin("Hello World", "WORLD"), 6u);
     EXPECT_EQ(FindTextLatin("abc", ""), 0u);

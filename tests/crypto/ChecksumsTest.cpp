@@ -27,13 +27,6 @@ std::string Digest(THash& Hash, const std::vector<std::string>& Pieces) {
     return DigestOf(Hash);
 }
 
-std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
-
 std::string LE(uint32_t Value, int Size) {
     std::string Out;
     for (int i = 0; i < Size; ++i) Out.push_back(static_cast<char>(Value >> (8 * i)));
@@ -160,7 +153,7 @@ TEST(Checksums, AgreeWithTheSecondImplementations) {
     for (const auto& Case : kCases) {
         auto Hash = Case.Create();
         for (std::size_t Size : {0, 1, 2, 3, 16, 31, 32, 33, 255, 1000}) {
-            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 21);
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 21);
             ASSERT_EQ(ToHex(Digest(*Hash, {M})), ToHex(Case.Plain(M))) << Case.ClassName << Size;
         }
         const std::string Block(reinterpret_cast<const char*>(TestBlock), 32);
@@ -194,7 +187,7 @@ TEST(Checksums, EmptyMessagesGiveTheResetValue) {
 TEST(Checksums, Xor32DependsOnOddCuts) {
     THash_XOR32 Hash;
     EXPECT_EQ(ToHex(Digest(Hash, {"a"})), "61000000");
-    const std::string M = Bytes(32, 4);
+    const std::string M = RandomText(32, 4);
     const std::string Whole = Digest(Hash, {M});
     EXPECT_EQ(Digest(Hash, {M.substr(0, 16), M.substr(16)}), Whole);
     const std::string Odd = Digest(Hash, {M.substr(0, 1), M.substr(1)});
@@ -237,7 +230,7 @@ TEST(Checksums, TheLowerCaseNameIsFoundByTheRegistrysRules) {
 }
 
 TEST(Checksums, Crc32EightBytesAtATimeEqualsTheByteHelper) {
-    const std::string M = Bytes(100, 12);
+    const std::string M = RandomText(100, 12);
     THash_CRC32 Hash;
     for (std::size_t Offset = 0; Offset < 8; ++Offset)
         for (std::size_t Size = 0; Offset + Size <= 80; ++Size) {

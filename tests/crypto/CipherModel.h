@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "TestBytes.h"
 #include "crypto/Cipher.h"
 
 namespace keplo::test {
-
-using TBytes = std::vector<uint8_t>;
-
-inline TBytes ToBytes(const std::string& Text) {
-    return TBytes(Text.begin(), Text.end());
-}
 
 // The register and the coding of one chain of calls, as the modes define them.
 class TModeModel {

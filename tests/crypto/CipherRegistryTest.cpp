@@ -63,13 +63,6 @@ std::vector<TCipherClass> RegisteredCiphers() {
     return Classes;
 }
 
-TBytes Data(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    TBytes Bytes(Size);
-    for (auto& B : Bytes) B = static_cast<uint8_t>(Random());
-    return Bytes;
-}
-
 std::string NotInitializedMessage(std::string_view ClassName) {
     return std::string(ClassName) + " is not initialized call Init() or InitKey() before.";
 }
@@ -117,7 +110,7 @@ protected:
     // A cipher keyed with a key as long as the class takes, so that every key byte counts.
     std::shared_ptr<TCipher> Keyed(TCipherMode Mode) const {
         auto Cipher = New();
-        const TBytes Key = Data(static_cast<std::size_t>(GetParam()->KeySize), 7);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(GetParam()->KeySize), 7);
         Cipher->Init(Key.data(), static_cast<int32_t>(Key.size()), nullptr);
         Cipher->Mode = Mode;
         return Cipher;
@@ -150,11 +143,11 @@ TEST_P(EveryCipher, ObjectsTakeTheirSizesFromTheClass) {
 TEST_P(EveryCipher, BlockRoutinesAreInverses) {
     for (int32_t KeyBytes : {1, GetParam()->KeySize}) {
         auto Cipher = New();
-        const TBytes Key = Data(static_cast<std::size_t>(KeyBytes), 11);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(KeyBytes), 11);
         Cipher->Init(Key.data(), KeyBytes, nullptr);
         ASSERT_TRUE(Cipher->Initialized());
         for (unsigned Seed = 0; Seed < 8; ++Seed) {
-            const TBytes Plain = Data(B(), Seed);
+            const TBytes Plain = RandomBytes(B(), Seed);
             TBytes X = Plain;
             // Each block call from the state of the key: a class whose block routines move
             // their state (SCOP) is brought back to it by ResetFeedback, the others keep it.
@@ -188,7 +181,7 @@ TEST_P(EveryCipher, KnownAnswerIsItsCodingOfTestBlock) {
 
 TEST_P(EveryCipher, CodingBeforeAKeyRaisesError3) {
     auto Cipher = New();
-    TBytes Buffer = Data(40, 1);
+    TBytes Buffer = RandomBytes(40, 1);
     const TBytes Before = Buffer;
     ExpectNotInitialized(*Cipher, [&] { Cipher->EncodeData(Buffer.data(), Buffer.data(), 40); });
     ExpectNotInitialized(*Cipher, [&] { Cipher->DecodeData(Buffer.data(), Buffer.data(), 40); });
@@ -203,13 +196,13 @@ TEST_P(EveryCipher, CodingBeforeAKeyRaisesError3) {
 // with none it stays uninitialised. Every other class keys an all-empty key like any other.
 TEST_P(EveryCipher, AKeyOfNoBytes) {
     const bool Refuses = GetParam()->ClassName == "TCipher_Blowfish";
-    const TBytes Key = Data(16, 3);
+    const TBytes Key = RandomBytes(16, 3);
     TBytes First;
     for (int32_t Size : {0, -5}) {
         auto Cipher = Keyed(cmCTS); // a key first: Init with no bytes must replace it
         ASSERT_TRUE(Cipher->Initialized());
         Cipher->Init(Key.data(), Size, nullptr);
-        TBytes Buffer = Data(9, 2);
+        TBytes Buffer = RandomBytes(9, 2);
         if (Refuses) {
             EXPECT_FALSE(Cipher->Initialized());
             ExpectNotInitialized(*Cipher,
@@ -220,7 +213,7 @@ TEST_P(EveryCipher, AKeyOfNoBytes) {
         Cipher->EncodeData(Buffer.data(), Buffer.data(), 9);
         auto Fresh = New();
         Fresh->Init(nullptr, 0, nullptr);
-        TBytes Again = Data(9, 2);
+        TBytes Again = RandomBytes(9, 2);
         Fresh->EncodeData(Again.data(), Again.data(), 9);
         EXPECT_EQ(Buffer, Again); // nothing of the earlier key remains
         if (First.empty())
@@ -237,7 +230,7 @@ TEST_P(EveryCipher, EveryModeMatchesThePlainModelAndComesBack) {
         const TBytes Start = FeedbackOf(*Cipher);
         for (std::size_t Size : Lengths()) {
             SCOPED_TRACE("length " + std::to_string(Size));
-            const TBytes Plain = Data(Size, static_cast<unsigned>(Size + 100 * Mode));
+            const TBytes Plain = RandomBytes(Size, static_cast<unsigned>(Size + 100 * Mode));
             const TBytes Sentinel(Size, 0x5A);
             const auto N = static_cast<int32_t>(Size);
 
@@ -313,7 +306,7 @@ TEST_P(EveryCipher, DriverRunsComeBackAndKeepTheirLength) {
         SCOPED_TRACE(ModeName(Mode));
         auto Cipher = Keyed(Mode);
         for (std::size_t Size : {0, 1, 17, 4097}) {
-            const TBytes Plain = Data(Size, static_cast<unsigned>(Size));
+            const TBytes Plain = RandomBytes(Size, static_cast<unsigned>(Size));
             TBytes Buffer = Plain;
             const auto N = static_cast<int32_t>(Size);
             EXPECT_EQ(Cipher->ProcessBuffer(Buffer.data(), N, caEncode), N);

@@ -1,13 +1,15 @@
 #pragma once
 // One message fed to a hash in several ways that take different roads to its compression:
 // all whole blocks of one Update at once, one block per Update, every block through the block
-// buffer (byte by byte), pieces of uneven lengths, and the data at an odd address.
+// buffer (byte by byte), pieces of uneven lengths, and the data at an odd address; and a
+// message fed in pieces that the test chooses.
 #include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TestBytes.h"
 #include "crypto/Hash.h"
 
 namespace keplo::test {
@@ -51,6 +53,41 @@ inline std::vector<std::pair<std::string, std::string>> DigestsOfFeedings(THash&
         Feed("at an odd address", Shifted.data() + Offset, {});
     }
     return Out;
+}
+
+// Feeds Data to Hash in Pieces (byte counts), the rest in one last Update.
+inline void FeedPieces(THash& Hash, const TBytes& Data, const std::vector<std::size_t>& Pieces) {
+    std::size_t At = 0;
+    for (std::size_t Piece : Pieces) {
+        Hash.Update(Data.data() + At, static_cast<int32_t>(Piece));
+        At += Piece;
+    }
+    Hash.Update(Data.data() + At, static_cast<int32_t>(Data.size() - At));
+}
+
+// The digest that Hash holds.
+inline TBytes DigestBytesOf(THash& Hash) {
+    return TBytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
+}
+
+// The digest of Data fed in Pieces after a Reset.
+inline TBytes DigestOfPieces(THash& Hash, const TBytes& Data,
+                             const std::vector<std::size_t>& Pieces = {}) {
+    Hash.Reset();
+    FeedPieces(Hash, Data, Pieces);
+    Hash.Finish();
+    return DigestBytesOf(Hash);
+}
+
+// The digest of Data fed after a Reset behind an Update of no bytes and one of Negative
+// bytes: both must absorb nothing.
+inline TBytes DigestBehindEmptyUpdates(THash& Hash, const TBytes& Data, int32_t Negative) {
+    Hash.Reset();
+    Hash.Update(Data.data(), 0);
+    Hash.Update(Data.data(), Negative);
+    Hash.Update(Data.data(), static_cast<int32_t>(Data.size()));
+    Hash.Finish();
+    return DigestBytesOf(Hash);
 }
 
 } // namespace keplo::test

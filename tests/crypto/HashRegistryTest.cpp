@@ -66,13 +66,6 @@ std::vector<THashClass> RegisteredHashes() {
     return Classes;
 }
 
-std::string Data(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
-}
-
 class EveryHash : public ::testing::TestWithParam<THashClass> {
 protected:
     std::shared_ptr<THash> New() const {
@@ -144,7 +137,7 @@ TEST_P(EveryHash, KnownAnswerIsItsDigestOfTestBlock) {
 }
 
 TEST_P(EveryHash, PiecesGiveTheDigestOfTheWhole) {
-    const std::string M = Data(300, 1);
+    const std::string M = RandomText(300, 1);
     const std::string Whole = Digest(M);
     const std::size_t Step = RowOf(GetParam()) && RowOf(GetParam())->EvenPieces ? 2 : 1;
     for (std::size_t Split = 0; Split <= M.size(); Split += Step)
@@ -178,7 +171,7 @@ TEST_P(EveryHash, EncodeAndDecodeGiveTheDataBack) {
     const std::size_t d = static_cast<std::size_t>(D());
     for (std::size_t Size :
          {std::size_t(0), std::size_t(1), d - 1, d, d + 1, 3 * d + 5, std::size_t(300)}) {
-        const std::string Plain = Data(Size, static_cast<unsigned>(Size));
+        const std::string Plain = RandomText(Size, static_cast<unsigned>(Size));
         std::string Coded = Plain, Zeros(Size, '\0');
         auto Hash = New();
         EXPECT_EQ(Hash->ProcessBuffer(Coded.data(), static_cast<int32_t>(Size), caEncode),
@@ -208,7 +201,7 @@ TEST_P(EveryHash, EncodeAndDecodeGiveTheDataBack) {
 }
 
 TEST_P(EveryHash, ScrambleReplacesEachPieceByTheChainsDigest) {
-    const std::string Plain = Data(2 * static_cast<std::size_t>(D()) + 6, 3);
+    const std::string Plain = RandomText(2 * static_cast<std::size_t>(D()) + 6, 3);
     std::string Scrambled = Plain;
     auto Hash = New();
     Hash->ProcessBuffer(Scrambled.data(), static_cast<int32_t>(Plain.size()), caScramble);
@@ -227,7 +220,7 @@ TEST_P(EveryHash, ScrambleReplacesEachPieceByTheChainsDigest) {
 }
 
 TEST_P(EveryHash, CalculateLeavesTheDataAndGivesItsDigest) {
-    const std::string Plain = Data(5000, 4);
+    const std::string Plain = RandomText(5000, 4);
     std::string Copy = Plain;
     auto Hash = New();
     Hash->ProcessBuffer(Copy.data(), static_cast<int32_t>(Copy.size()), caCalculate);

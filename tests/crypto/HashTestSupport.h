@@ -1,9 +1,9 @@
 #pragma once
-// Small helpers the hash tests share: a digest as a byte string, and reproducible test data.
+// Small helpers the hash tests share: a digest as a byte string.
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "TestBytes.h"
 #include "crypto/Hash.h"
 
 namespace keplo::test {
@@ -18,13 +18,6 @@ inline std::string Digest(THash& Hash, const std::string& Message) {
     Hash.Update(Message.data(), static_cast<int32_t>(Message.size()));
     Hash.Finish();
     return DigestOf(Hash);
-}
-
-inline std::string Bytes(std::size_t Size, unsigned Seed) {
-    std::mt19937 Random(Seed);
-    std::string S(Size, '\0');
-    for (auto& C : S) C = static_cast<char>(Random());
-    return S;
 }
 
 } // namespace keplo::test

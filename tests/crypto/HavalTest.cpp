@@ -157,7 +157,7 @@ TEST(Haval, AgreesWithTheSecondImplementation) {
     for (const auto& Case : kCases) {
         auto Hash = Case.Create();
         for (std::size_t Size : {1, 3, 64, 117, 118, 127, 128, 129, 245, 246, 256, 700}) {
-            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 3);
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 3);
             ASSERT_EQ(ToHex(Digest(*Hash, M)), ToHex(ReferenceHaval(M, Case.Passes, Case.Bits)))
                 << Case.ClassName << " " << Size;
         }
@@ -172,7 +172,7 @@ TEST(Haval, OurHaval160DiffersWhereTheFoldMaskDoes) {
     THash_Haval160 Hash;
     int Differ = 0;
     for (unsigned Seed = 0; Seed < 40; ++Seed) {
-        const std::string M = Bytes(Seed * 5, Seed);
+        const std::string M = RandomText(Seed * 5, Seed);
         const std::string Ours = Digest(Hash, M);
         ASSERT_EQ(Ours, ReferenceHaval(M, 3, 160, kOurMask)) << Seed;
         if (Ours != ReferenceHaval(M, 3, 160, kPublishedMask)) ++Differ;
@@ -193,7 +193,7 @@ TEST(Haval, PassesFollowTheDigestSize) {
     Small.SetPasses(5);
     Small.Reset(); // keeps a valid count
     EXPECT_EQ(Small.Passes(), 5);
-    const std::string M = Bytes(200, 1);
+    const std::string M = RandomText(200, 1);
     Small.Update(M.data(), 200);
     Small.Finish();
     EXPECT_EQ(ToHex(DigestOf(Small)), ToHex(ReferenceHaval(M, 5, 128)));
@@ -201,7 +201,7 @@ TEST(Haval, PassesFollowTheDigestSize) {
 
 TEST(Haval, SplitFeedingAcrossTheHalfBlock) {
     THash_Haval192 Hash;
-    const std::string M = Bytes(1000, 77);
+    const std::string M = RandomText(1000, 77);
     const std::string Whole = Digest(Hash, M);
     for (std::size_t First : {1u, 63u, 64u, 65u, 100u, 127u, 128u, 129u, 255u}) {
         for (std::size_t Second : {First, First + 1, First + 64, First + 200}) {
@@ -218,7 +218,7 @@ TEST(Haval, SplitFeedingAcrossTheHalfBlock) {
 // A 32-bit signed count would turn negative past 2 GiB and index outside the block buffer;
 // the count is 64 bits wide, so the fill level and the length field stay right.
 TEST(Haval, CountsPastTwoAndFourGiB) {
-    const std::string M = Bytes(300, 8);
+    const std::string M = RandomText(300, 8);
     for (uint64_t Before : {uint64_t(1) << 31, (uint64_t(1) << 31) - 128, (uint64_t(1) << 32) - 128,
                             uint64_t(5) << 32}) {
         TProbe Hash;

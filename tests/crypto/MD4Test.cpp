@@ -44,7 +44,7 @@ TEST(MD4, PublishedVectors) {
 TEST(MD4, AgreesWithASecondImplementation) {
     THash_MD4 Hash;
     for (std::size_t Size = 0; Size <= 300; ++Size) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size));
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size));
         ASSERT_EQ(ToHex(Digest(Hash, M)), ToHex(ReferenceMD4(M))) << Size;
     }
 }
@@ -59,7 +59,7 @@ TEST(MD4, EveryRoadToTheCompressionGivesTheSameDigest) {
     for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
     for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
     for (std::size_t Size : Sizes) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 7);
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
         const std::string Expected = ToHex(ReferenceMD4(M));
         for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
             for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
@@ -67,7 +67,7 @@ TEST(MD4, EveryRoadToTheCompressionGivesTheSameDigest) {
     }
     // The probe saw every block: 16 KiB and 17 bytes take 256 blocks and one final block.
     OneByOne.Blocks.clear();
-    Digest(OneByOne, Bytes(16 * 1024 + 17, 1));
+    Digest(OneByOne, RandomText(16 * 1024 + 17, 1));
     EXPECT_EQ(OneByOne.Blocks.size(), 257u);
 }
 
@@ -90,7 +90,7 @@ TEST(MD4Machinery, FinalBlocksAtThePaddingBoundaries) {
     for (const auto& C : Cases) {
         TProbe Hash;
         Hash.Reset();
-        const std::string M = Bytes(C.Size, 1);
+        const std::string M = RandomText(C.Size, 1);
         Hash.Update(M.data(), static_cast<int32_t>(M.size()));
         EXPECT_EQ(Hash.Blocks.size(), C.BlocksInUpdate) << C.Size;
         Hash.Finish();
@@ -100,7 +100,7 @@ TEST(MD4Machinery, FinalBlocksAtThePaddingBoundaries) {
 }
 
 TEST(MD4Machinery, SplitFeedingGivesTheSameDigestAndCount) {
-    const std::string M = Bytes(200, 2);
+    const std::string M = RandomText(200, 2);
     TProbe Whole;
     const std::string Expected = Digest(Whole, M);
     for (std::size_t Split = 0; Split <= M.size(); ++Split) {

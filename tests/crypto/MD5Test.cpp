@@ -65,7 +65,7 @@ TEST(MD5, PublishedVectors) {
 TEST(MD5, EqualsTheSecondImplementationAcrossBlockBoundaries) {
     THash_MD5 Hash;
     for (std::size_t Size : {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000}) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size));
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size));
         ASSERT_EQ(ToHex(Digest(Hash, M)), ToHex(ReferenceMD5(M))) << Size;
     }
 }
@@ -78,7 +78,7 @@ TEST(MD5, EveryRoadToTheCompressionGivesTheSameDigest) {
     for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
     for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
     for (std::size_t Size : Sizes) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 7);
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
         const std::string Expected = ToHex(ReferenceMD5(M));
         for (const auto& [Name, Digest] : DigestsOfFeedings(Hash, M))
             ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
@@ -90,7 +90,7 @@ TEST(MD5, KeepsTheUnusedStateWords) {
     Hash.Reset();
     const uint32_t Expected[6] = {0xC3D2E1F0, 0x76543210, 0xFEDCBA98,
                                   0x89ABCDEF, 0x01234567, 0x3C2D1E0F};
-    const std::string M = Bytes(300, 5);
+    const std::string M = RandomText(300, 5);
     Hash.Update(M.data(), 300);
     Hash.Finish();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Hash.StateWords[4 + i], Expected[i]) << i;

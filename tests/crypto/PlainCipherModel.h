@@ -18,27 +18,9 @@
 
 namespace keplo::test {
 
-inline std::string Hex(const TBytes& Data) {
-    return ToHex(Data.data(), Data.size());
-}
-inline TBytes HexBytes(const std::string& Text) {
-    return ToBytes(FromHex(Text));
-}
-
 // The library's test input, written out here rather than taken from the library.
 inline TBytes PlainTestBlock() {
     return ToBytes("0123456789ABCDEFGHIJKLMNOPQRSTUV");
-}
-
-// A pseudo-random byte string that depends only on Size and Seed.
-inline TBytes SampleBytes(std::size_t Size, uint32_t Seed) {
-    TBytes Out(Size);
-    uint32_t X = Seed * 2654435761u + 12345;
-    for (auto& Byte : Out) {
-        X ^= X << 13, X ^= X >> 17, X ^= X << 5;
-        Byte = static_cast<uint8_t>(X >> 11);
-    }
-    return Out;
 }
 
 // A new instance of T after Init with Key and no vector.
@@ -97,7 +79,7 @@ inline void ExpectEcbMatchesSingleBlocks(TCipher& Cipher) {
     Cipher.Mode = cmECB;
     for (std::size_t Blocks : {1u, 3u, 4u, 5u, 8u, 9u, 17u, 40u})
         for (std::size_t Tail : {std::size_t(0), B / 2}) {
-            const TBytes Plain = SampleBytes(Blocks * B + Tail, static_cast<uint32_t>(Blocks));
+            const TBytes Plain = RandomBytes(Blocks * B + Tail, static_cast<uint32_t>(Blocks));
             TBytes Coded(Plain.size());
             Cipher.EncodeData(Plain.data(), Coded.data(), static_cast<int32_t>(Plain.size()));
             for (std::size_t n = 0; n < Blocks; ++n) {
@@ -134,7 +116,7 @@ template <class T> void ExpectPublishedVectorsOf() {
         const TBytes Key = VectorField(V.Input, "key"), Block = VectorField(V.Input, "block");
         const auto Cipher = KeyedCipher<T>(Key);
         const TBytes Coded = EncodeOne(*Cipher, Block);
-        EXPECT_EQ(Hex(Coded), ToHex(V.Expected));
+        EXPECT_EQ(ToHex(Coded), ToHex(V.Expected));
         EXPECT_EQ(DecodeOne(*Cipher, Coded), Block);
     }
 }

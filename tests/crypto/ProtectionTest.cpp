@@ -9,9 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
+#include "TestBytes.h"
 #include "crypto/StringFormat.h"
 
 using namespace keplo;
+using test::RandomText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,16 +54,6 @@ public:
     uint32_t Next = 0;
     uint64_t Sum = 0;
 };
-
-std::string Pattern(std::size_t Size, unsigned Seed = 1) {
-    std::string S(Size, '\0');
-    uint32_t X = Seed;
-    for (auto& C : S) {
-        X = X * 1103515245u + 12345u;
-        C = static_cast<char>(X >> 24);
-    }
-    return S;
-}
 
 std::string Expected(const std::string& Plain) {
     std::string S = Plain;
@@ -187,7 +180,7 @@ TEST(Protection, ProcessStreamReportsInOrder) {
     ProgressRecorder Progress;
     TCounter P;
     const int64_t N = 4096 + 1;
-    const std::string Plain = Pattern(N);
+    const std::string Plain = RandomText(N, 1);
     auto S = StreamOf(Plain);
     P.ProcessStream(&S, nullptr, -1, caEncode);
     EXPECT_EQ(BytesOf(S), Expected(Plain));
@@ -219,7 +212,7 @@ TEST(Protection, ProcessStreamEdgeCases) {
 
 TEST(Protection, ProcessStreamIntoAnotherStreamAndCalculate) {
     TCounter P;
-    const std::string Plain = Pattern(10000, 7);
+    const std::string Plain = RandomText(10000, 7);
     auto Source = StreamOf(Plain);
     TMemoryStream Dest;
     Dest.WriteBuffer("xx", 2); // coding starts at the current positions
@@ -241,7 +234,7 @@ TEST(Protection, ProcessStreamIntoAnotherStreamAndCalculate) {
 TEST(Protection, ShortReadsKeepTheChunkBoundaries) {
     TCounter P;
     TTrickleStream S;
-    const std::string Plain = Pattern(10000, 3);
+    const std::string Plain = RandomText(10000, 3);
     S.WriteBuffer(Plain.data(), 10000);
     P.ProcessStream(&S, &S, -1, caEncode);
     EXPECT_EQ(P.Chunks, (std::vector<int32_t>{4096, 4096, 1808}));
@@ -255,7 +248,7 @@ TEST(Protection, ShortReadsKeepTheChunkBoundaries) {
 TEST(Protection, ProcessStreamFromAPipe) {
     int Fds[2];
     ASSERT_EQ(::pipe(Fds), 0);
-    const std::string Plain = Pattern(20000, 9);
+    const std::string Plain = RandomText(20000, 9);
     std::thread Writer([&] {
         // Small writes with pauses, so that reads come back short.
         for (std::size_t i = 0; i < Plain.size(); i += 777) {
@@ -280,7 +273,7 @@ TEST(Protection, ProcessStreamFromAPipe) {
 TEST(Protection, AFailureInTheMiddleStillEndsTheRun) {
     ProgressRecorder Progress;
     TCounter P;
-    const std::string Plain = Pattern(3 * 4096, 5);
+    const std::string Plain = RandomText(3 * 4096, 5);
     auto S = StreamOf(Plain);
     P.FailAtChunk = 2;
     EXPECT_THROW(P.ProcessStream(&S, &S, -1, caEncode), EProtection);
@@ -335,29 +328,12 @@ TEST(Protection, AHandlerWhoseObjectHasGoneIsSkipped) {
 
 namespace {
 
-class ProtectionFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char Pattern[] = "/tmp/keplo-protection-XXXXXX";
-        ASSERT_NE(::mkdtemp(Pattern), nullptr);
-        Dir = Pattern;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
-    static std::string Contents(const std::string& FileName) {
-        std::ifstream File(FileName, std::ios::binary);
-        return {std::istreambuf_iterator<char>(File), {}};
-    }
-    static void Put(const std::string& FileName, const std::string& Bytes) {
-        std::ofstream(FileName, std::ios::binary) << Bytes;
-    }
-    fs::path Dir;
-};
+class ProtectionFile : public test::TFolderTest {};
 
 } // namespace
 
 TEST_F(ProtectionFile, BufferStreamAndFileGiveTheSameBytes) {
-    const std::string Plain = Pattern(3 * 4096 + 123, 11);
+    const std::string Plain = RandomText(3 * 4096 + 123, 11);
     TCounter P;
     std::string Buffer = Plain;
     P.ProcessBuffer(Buffer.data(), static_cast<int32_t>(Buffer.size()), caEncode);
@@ -374,7 +350,7 @@ TEST_F(ProtectionFile, BufferStreamAndFileGiveTheSameBytes) {
 }
 
 TEST_F(ProtectionFile, BlankDestCodesInPlace) {
-    const std::string Plain = Pattern(5000, 2);
+    const std::string Plain = RandomText(5000, 2);
     TCounter P;
     for (const std::string& Blank : {std::string(), std::string(" \t\r\n ")}) {
         Put(Path("f"), Plain);
@@ -388,7 +364,7 @@ TEST_F(ProtectionFile, BlankDestCodesInPlace) {
 }
 
 TEST_F(ProtectionFile, NamesThatDifferInCaseAreTwoFiles) {
-    const std::string Plain = Pattern(100, 4);
+    const std::string Plain = RandomText(100, 4);
     Put(Path("Data.bin"), Plain);
     Put(Path("data.BIN"), "other");
     TCounter P;
@@ -398,7 +374,7 @@ TEST_F(ProtectionFile, NamesThatDifferInCaseAreTwoFiles) {
 }
 
 TEST_F(ProtectionFile, AnotherNameOfTheSameFileCodesItInPlace) {
-    const std::string Plain = Pattern(9000, 6);
+    const std::string Plain = RandomText(9000, 6);
     fs::create_directory(Dir / "sub");
     Put(Path("f"), Plain);
     fs::create_hard_link(Dir / "f", Dir / "hard");
@@ -424,7 +400,7 @@ TEST_F(ProtectionFile, CalculateNeverCreatesDest) {
 }
 
 TEST_F(ProtectionFile, ALongerDestEndsWithTheSource) {
-    const std::string Plain = Pattern(5000, 8);
+    const std::string Plain = RandomText(5000, 8);
     Put(Path("src"), Plain);
     Put(Path("dst"), std::string(20000, 'z'));
     TCounter P;
@@ -453,7 +429,7 @@ TEST_F(ProtectionFile, OpenAndCreateFailures) {
 }
 
 TEST_F(ProtectionFile, AFailureLeavesTheDestinationCutToWhatWasWritten) {
-    const std::string Plain = Pattern(3 * 4096, 10);
+    const std::string Plain = RandomText(3 * 4096, 10);
     Put(Path("src"), Plain);
     Put(Path("dst"), std::string(50000, 'z'));
     TCounter P;
@@ -486,7 +462,7 @@ TEST(Protection, ProcessStringCodesThroughTheTextEncoding) {
 
 TEST(Protection, ProcessStringWithEveryEncoding) {
     TCounter P;
-    const std::string Plain = Pattern(100, 12);
+    const std::string Plain = RandomText(100, 12);
     for (int32_t ID : {1, 16, 1016, 4196, 21845, 22616, -1}) {
         const std::string Text = P.ProcessString(Plain, caEncode, ID);
         EXPECT_EQ(Text, BinaryToFormat(Expected(Plain), ID)) << ID;

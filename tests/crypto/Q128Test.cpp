@@ -63,11 +63,11 @@ TEST(Q128Test, TableIsBlowfishsPiWords) {
 
 TEST(Q128Test, BlocksMatchThePlainModel) {
     for (int KeySize : {0, 1, 5, 12, 16, 20}) {
-        const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(KeySize), KeySize);
         const PlainQ128 Model(TBytes(Key.begin(), Key.begin() + std::min(KeySize, 16)));
         const auto Cipher = KeyedCipher<TCipher_Q128>(Key);
         for (uint32_t Seed = 0; Seed < 4; ++Seed) {
-            const TBytes Block = SampleBytes(16, Seed);
+            const TBytes Block = RandomBytes(16, Seed);
             TBytes Expected = Block;
             Model.Encrypt(Expected.data());
             EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << KeySize;
@@ -80,13 +80,13 @@ TEST(Q128Test, ShortKeysAreZeroPadded) {
     const TBytes Key = HexBytes("00112233445566");
     TBytes Padded = Key;
     Padded.resize(16, 0);
-    const TBytes Block = SampleBytes(16, 8);
+    const TBytes Block = RandomBytes(16, 8);
     EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_Q128>(Key), Block),
               EncodeOne(*KeyedCipher<TCipher_Q128>(Padded), Block));
 }
 
 TEST(Q128Test, EcbMatchesSingleBlocks) {
-    ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_Q128>(SampleBytes(16, 2)));
+    ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_Q128>(RandomBytes(16, 2)));
 }
 
 TEST(Q128Test, KnownAnswerMatchesThePlainModel) {
@@ -95,7 +95,7 @@ TEST(Q128Test, KnownAnswerMatchesThePlainModel) {
     const PlainQ128 Model(Key);
     const TBytes Expected =
         ModelKnownAnswer(16, [&Model](uint8_t* Block) { Model.Encrypt(Block); });
-    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_Q128::ClassInfo)), Hex(Expected));
+    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_Q128::ClassInfo)), ToHex(Expected));
     TBytes Data = PlainTestBlock();
     KeyedCipher<TCipher_Q128>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);

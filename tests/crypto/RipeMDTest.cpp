@@ -51,11 +51,11 @@ TEST(RipeMD256, PublishedVectorsInOneCallAndSplitAnywhere) {
 TEST(RipeMD256, AgreesWithASecondImplementation) {
     THash_RipeMD256 Hash;
     for (std::size_t Size = 0; Size <= 300; ++Size) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 100);
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 100);
         ASSERT_EQ(ToHex(DigestInPieces(Hash, M, {})), ToHex(ReferenceRipeMD256(M))) << Size;
     }
     std::mt19937 Random(42);
-    const std::string Long = Bytes(20000, 7);
+    const std::string Long = RandomText(20000, 7);
     const std::string Expected = ReferenceRipeMD256(Long);
     for (int Round = 0; Round < 20; ++Round) {
         std::vector<std::size_t> Cuts;
@@ -178,7 +178,7 @@ TEST(RipeMDFamily, AgreesWithTheSecondImplementation) {
     for (const auto& Case : kRipeCases) {
         auto Hash = Case.Create();
         for (std::size_t Size : {0, 1, 31, 55, 56, 63, 64, 65, 127, 128, 200, 1000}) {
-            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 7);
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
             ASSERT_EQ(ToHex(DigestInPieces(*Hash, M, {})), ToHex(ReferenceRipeMD(M, Case.Bits)))
                 << Case.ClassName << " " << Size;
         }
@@ -199,7 +199,7 @@ TEST(RipeMDFamily, RipeMD320IsNotRipeMD160Widened) {
 TEST(RipeMDFamily, RipeMD128AndRipeMD160LeaveTheirUnusedWords) {
     const uint32_t Table[10] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0,
                                 0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567, 0x3C2D1E0F};
-    const std::string M = Bytes(300, 3);
+    const std::string M = RandomText(300, 3);
     for (const auto& Case : kRipeCases) {
         auto Hash = Case.Create();
         DigestInPieces(*Hash, M, {});

@@ -119,7 +119,7 @@ TEST(SHA, EqualsTheSecondImplementationAcrossBlockBoundaries) {
     THash_SHA Sha0;
     THash_SHA1 Sha1;
     for (std::size_t Size : {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000}) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size));
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size));
         ASSERT_EQ(ToHex(Digest(Sha0, M)), ToHex(ReferenceSHA(M, false))) << Size;
         ASSERT_EQ(ToHex(Digest(Sha1, M)), ToHex(ReferenceSHA(M, true))) << Size;
     }
@@ -162,7 +162,7 @@ TEST(SHA, EveryFormOfTheCompressionAgrees) {
         const TFormScope Scope(Form);
         Digests.emplace_back();
         for (std::size_t Size : {0, 3, 56, 64, 200, 5000}) {
-            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 1);
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 1);
             Digests.back().push_back(Digest(Sha0, M));
             Digests.back().push_back(Digest(Sha1, M));
             ASSERT_EQ(ToHex(Digests.back().back()), ToHex(ReferenceSHA(M, true)))
@@ -188,7 +188,7 @@ TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
     for (TShaForm Form : Forms()) {
         const TFormScope Scope(Form);
         for (std::size_t Size : Sizes) {
-            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 11);
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 11);
             for (const auto& [Hash, Rotate] :
                  {std::pair<THash*, bool>{&Sha0, false}, std::pair<THash*, bool>{&Sha1, true}}) {
                 const std::string Expected = ToHex(ReferenceSHA(M, Rotate));
@@ -204,7 +204,7 @@ TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
 // A descendant that replaces the compressions sees every block once, in order, whichever
 // road the blocks take.
 TEST(SHA, ADescendantSeesEveryBlockInOrder) {
-    const std::string M = Bytes(64 * 7 + 9, 3);
+    const std::string M = RandomText(64 * 7 + 9, 3);
     TProbe Hash;
     Digest(Hash, M);
     ASSERT_EQ(Hash.Blocks.size(), 8u);

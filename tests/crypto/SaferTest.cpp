@@ -119,7 +119,7 @@ TEST(SaferTest, PublishedK64VectorsHoldForClassAndModel) {
     for (const TVector& V : PublishedVectors("TCipher_SAFER_K64")) {
         TBytes Model = VectorField(V.Input, "block");
         PlainSafer(VectorField(V.Input, "key"), 2, 6).Encrypt(Model.data());
-        EXPECT_EQ(Hex(Model), ToHex(V.Expected));
+        EXPECT_EQ(ToHex(Model), ToHex(V.Expected));
     }
 }
 
@@ -127,7 +127,7 @@ TEST(SaferTest, VariantsMatchThePlainModel) {
     for (const auto& Case : kVariants) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));
         for (int KeySize : {0, 1, 5, 8, 9, 12, 16, 20}) {
-            const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize + 7);
+            const TBytes Key = RandomBytes(static_cast<std::size_t>(KeySize), KeySize + 7);
             const auto Cipher = Case.Make();
             Cipher->Init(Key.data(), KeySize, nullptr);
             EXPECT_EQ(Cipher->Variant(), Case.Variant);
@@ -135,7 +135,7 @@ TEST(SaferTest, VariantsMatchThePlainModel) {
             const TBytes Used(Key.begin(), Key.begin() + std::min(KeySize, Case.MaxKey));
             const PlainSafer Model(Used, Case.Variant, Case.DefaultRounds);
             for (uint32_t Seed = 0; Seed < 4; ++Seed) {
-                TBytes Block = SampleBytes(8, Seed), Expected = Block;
+                TBytes Block = RandomBytes(8, Seed), Expected = Block;
                 Model.Encrypt(Expected.data());
                 EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << "key size " << KeySize;
                 EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
@@ -150,19 +150,19 @@ TEST(SaferTest, KnownAnswersMatchThePlainModel) {
         const PlainSafer Model(ClassNameKey(Case.Class), Case.Variant, Case.DefaultRounds);
         const TBytes Expected =
             ModelKnownAnswer(8, [&Model](uint8_t* Block) { Model.Encrypt(Block); });
-        EXPECT_EQ(Hex(StoredKnownAnswer(Case.Class)), Hex(Expected));
+        EXPECT_EQ(ToHex(StoredKnownAnswer(Case.Class)), ToHex(Expected));
 
         const auto Cipher = Case.Make();
         const TBytes Key = ClassNameKey(Case.Class);
         Cipher->Init(Key.data(), static_cast<int32_t>(Key.size()), nullptr);
         TBytes Data = PlainTestBlock();
         Cipher->EncodeData(Data.data(), Data.data(), 32);
-        EXPECT_EQ(Hex(Data), Hex(Expected));
+        EXPECT_EQ(ToHex(Data), ToHex(Expected));
     }
     // The base class takes the 13 bytes of "TCipher_SAFER" and so runs SK-128 with 10 rounds.
     const PlainSafer Model(ClassNameKey(&TCipher_SAFER::ClassInfo), 7, 10);
-    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_SAFER::ClassInfo)),
-              Hex(ModelKnownAnswer(8, [&Model](uint8_t* Block) { Model.Encrypt(Block); })));
+    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_SAFER::ClassInfo)),
+              ToHex(ModelKnownAnswer(8, [&Model](uint8_t* Block) { Model.Encrypt(Block); })));
 }
 
 TEST(SaferTest, BaseClassChoosesTheStrengthenedScheduleByKeyLength) {
@@ -170,13 +170,13 @@ TEST(SaferTest, BaseClassChoosesTheStrengthenedScheduleByKeyLength) {
         int KeySize, Variant;
     } const Cases[] = {{0, 5}, {5, 5}, {6, 6}, {8, 6}, {9, 7}, {16, 7}};
     for (const auto& Case : Cases) {
-        const TBytes Key = SampleBytes(static_cast<std::size_t>(Case.KeySize), 3);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(Case.KeySize), 3);
         TCipher_SAFER Cipher;
         Cipher.Init(Key.data(), Case.KeySize, nullptr);
         EXPECT_EQ(Cipher.Variant(), Case.Variant) << Case.KeySize;
         const int DefaultRounds = Case.Variant == 5 ? 5 : Case.Variant == 6 ? 6 : 10;
         EXPECT_EQ(Cipher.Rounds, DefaultRounds);
-        TBytes Expected = SampleBytes(8, 9);
+        TBytes Expected = RandomBytes(8, 9);
         const TBytes Block = Expected;
         PlainSafer(Key, Case.Variant, DefaultRounds).Encrypt(Expected.data());
         EXPECT_EQ(EncodeOne(Cipher, Block), Expected);
@@ -186,12 +186,12 @@ TEST(SaferTest, BaseClassChoosesTheStrengthenedScheduleByKeyLength) {
 TEST(SaferTest, RoundsOfTheFirstInitAreKept) {
     // Keyed first with 16 bytes (SK-128, 10 rounds), later with 5: SK-40 with 10 rounds.
     TCipher_SAFER Cipher;
-    const TBytes Long = SampleBytes(16, 1), Short = SampleBytes(5, 2);
+    const TBytes Long = RandomBytes(16, 1), Short = RandomBytes(5, 2);
     Cipher.Init(Long.data(), 16, nullptr);
     Cipher.Init(Short.data(), 5, nullptr);
     EXPECT_EQ(Cipher.Variant(), 5);
     EXPECT_EQ(Cipher.Rounds, 10);
-    TBytes Expected = SampleBytes(8, 4);
+    TBytes Expected = RandomBytes(8, 4);
     const TBytes Block = Expected;
     PlainSafer(Short, 5, 10).Encrypt(Expected.data());
     EXPECT_EQ(EncodeOne(Cipher, Block), Expected);
@@ -201,7 +201,7 @@ TEST(SaferTest, RoundsOutsideFourToThirteenBecomeTheDefault) {
     for (int Set : {4, 13, 3, 14, 0, -1}) {
         TCipher_SAFER_SK64 Cipher;
         Cipher.Rounds = Set;
-        const TBytes Key = SampleBytes(8, 5);
+        const TBytes Key = RandomBytes(8, 5);
         Cipher.Init(Key.data(), 8, nullptr);
         EXPECT_EQ(Cipher.Rounds, Set >= 4 && Set <= 13 ? Set : 6) << Set;
     }
@@ -212,11 +212,11 @@ TEST(SaferTest, EveryRoundCountDecodesBack) {
         for (int Rounds = 4; Rounds <= 13; ++Rounds) {
             const auto Cipher = Case.Make();
             Cipher->Rounds = Rounds;
-            const TBytes Key = SampleBytes(16, Rounds);
+            const TBytes Key = RandomBytes(16, Rounds);
             Cipher->Init(Key.data(), 16, nullptr);
             const PlainSafer Model(TBytes(Key.begin(), Key.begin() + Case.MaxKey), Case.Variant,
                                    Rounds);
-            const TBytes Block = SampleBytes(8, Rounds * 31);
+            const TBytes Block = RandomBytes(8, Rounds * 31);
             TBytes Expected = Block;
             Model.Encrypt(Expected.data());
             EXPECT_EQ(EncodeOne(*Cipher, Block), Expected);
@@ -227,14 +227,14 @@ TEST(SaferTest, EveryRoundCountDecodesBack) {
 TEST(SaferTest, EcbGroupsMatchSingleBlocks) {
     for (const auto& Case : kVariants) {
         const auto Cipher = Case.Make();
-        const TBytes Key = SampleBytes(16, 21);
+        const TBytes Key = RandomBytes(16, 21);
         Cipher->Init(Key.data(), 16, nullptr);
         ExpectEcbMatchesSingleBlocks(*Cipher);
     }
 }
 
 TEST(SaferTest, ShortK128KeyGivesTheK64SubkeysWithTenRounds) {
-    const TBytes Key = SampleBytes(8, 11);
+    const TBytes Key = RandomBytes(8, 11);
     const auto K64 = KeyedCipher<TCipher_SAFER_K64>(Key);
     const auto K128 = KeyedCipher<TCipher_SAFER_K128>(Key);
     EXPECT_EQ(K128->Rounds, 10);
@@ -243,21 +243,21 @@ TEST(SaferTest, ShortK128KeyGivesTheK64SubkeysWithTenRounds) {
 }
 
 TEST(SaferTest, TwelveByteSK128KeyFillsTheSecondHalfWithZeros) {
-    const TBytes Key = SampleBytes(12, 13);
+    const TBytes Key = RandomBytes(12, 13);
     TBytes Padded = Key;
     Padded.resize(16, 0);
     const auto Short = KeyedCipher<TCipher_SAFER_SK128>(Key);
     const auto Long = KeyedCipher<TCipher_SAFER_SK128>(Padded);
-    const TBytes Block = SampleBytes(8, 1);
+    const TBytes Block = RandomBytes(8, 1);
     EXPECT_EQ(EncodeOne(*Short, Block), EncodeOne(*Long, Block));
 }
 
 TEST(SaferTest, RoundsChangedAfterInitTakeEffectAtTheNextInit) {
     // The schedule holds subkeys for the rounds of its Init only; a larger count set later
     // must not make the block routines run past them.
-    const TBytes Key = SampleBytes(8, 17);
+    const TBytes Key = RandomBytes(8, 17);
     const auto Cipher = KeyedCipher<TCipher_SAFER_K64>(Key);
-    const TBytes Block = SampleBytes(8, 2);
+    const TBytes Block = RandomBytes(8, 2);
     const TBytes Before = EncodeOne(*Cipher, Block);
     Cipher->Rounds = 1000;
     EXPECT_EQ(EncodeOne(*Cipher, Block), Before);

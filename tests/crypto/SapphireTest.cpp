@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "ByteData.h"
+#include "Feedings.h"
+#include "TestBytes.h"
 #include "Vectors.h"
 #include "crypto/hashes/Sapphire.h"
 
 namespace keplo {
 namespace {
 
-using namespace test::bytes;
+using namespace test;
 
 // ---- The plain second implementation ----
 
@@ -42,22 +43,22 @@ struct PlainSapphire {
         return Out;
     }
 
-    void Feed(const Bytes& Data) {
+    void Feed(const TBytes& Data) {
         for (uint8_t B : Data) Encrypt(B);
     }
 
-    Bytes Finish() {
+    TBytes Finish() {
         int V = Size;
         for (int I = 255; I >= 0; --I) {
             V ^= I;
             Encrypt(V);
         }
-        Bytes Tail = {0x80, 0x02, 0x00, uint8_t(Size), 0x01, 0x03, 0x05, 0x07, 0x0B};
+        TBytes Tail = {0x80, 0x02, 0x00, uint8_t(Size), 0x01, 0x03, 0x05, 0x07, 0x0B};
         const uint32_t Bits = uint32_t(Count * 8);
         for (int I = 0; I < 8; ++I) Tail.push_back(uint8_t(uint64_t(Bits) >> (8 * I)));
         Tail.resize(40, 0);
         for (int K = 0; K < Size; ++K) Digest[K] ^= uint8_t(Encrypt(Tail[K]));
-        return Bytes(Digest.begin(), Digest.begin() + Size);
+        return TBytes(Digest.begin(), Digest.begin() + Size);
     }
 
     int Size;
@@ -67,7 +68,7 @@ struct PlainSapphire {
     std::array<uint8_t, 40> Digest{};
 };
 
-Bytes PlainDigest(int Size, const Bytes& Data) {
+TBytes PlainDigest(int Size, const TBytes& Data) {
     PlainSapphire Plain(Size);
     Plain.Feed(Data);
     return Plain.Finish();
@@ -86,30 +87,17 @@ const SapphireClass kClasses[] = {
     {&THash_Sapphire320::ClassInfo, 40},
 };
 
-Bytes Digest(THash& Hash) {
-    return Bytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
-}
-
-Bytes ClassDigest(THashClass Class, const Bytes& Data,
-                  const std::vector<std::size_t>& Pieces = {}) {
-    auto Hash = Class->Create(nullptr);
-    Hash->Reset();
-    std::size_t At = 0;
-    for (std::size_t Piece : Pieces) {
-        Hash->Update(Data.data() + At, int32_t(Piece));
-        At += Piece;
-    }
-    Hash->Update(Data.data() + At, int32_t(Data.size() - At));
-    Hash->Finish();
-    return Digest(*Hash);
+TBytes ClassDigest(THashClass Class, const TBytes& Data,
+                   const std::vector<std::size_t>& Pieces = {}) {
+    return DigestOfPieces(*Class->Create(nullptr), Data, Pieces);
 }
 
 TEST(SapphireTest, DigestsOfTheLibrarysFinalisation) {
-    EXPECT_EQ(Hex(ClassDigest(&THash_Sapphire128::ClassInfo, {})),
+    EXPECT_EQ(ToHex(ClassDigest(&THash_Sapphire128::ClassInfo, {})),
               "5bef616967bffe6e5c1b958f09c8cb84");
-    EXPECT_EQ(Hex(ClassDigest(&THash_Sapphire160::ClassInfo, Text("abc"))),
+    EXPECT_EQ(ToHex(ClassDigest(&THash_Sapphire160::ClassInfo, ToBytes("abc"))),
               "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
-    EXPECT_EQ(Hex(ClassDigest(&THash_Sapphire320::ClassInfo, {})),
+    EXPECT_EQ(ToHex(ClassDigest(&THash_Sapphire320::ClassInfo, {})),
               "49a27c70795bcab4d0c5e742e6df971dd7a58a5406ed323fcf9aa40fa229efb6c06c22959a9ebcaf");
 }
 
@@ -117,8 +105,8 @@ TEST(SapphireTest, EverySizeMatchesThePlainImplementation) {
     for (const auto& [Class, Size] : kClasses) {
         ASSERT_EQ(Class->DigestSize, Size) << Class->ClassName;
         for (std::size_t Length : {0, 1, 3, 40, 255, 256, 257, 1000}) {
-            const Bytes Data = Random(Length, uint32_t(Length + Size));
-            EXPECT_EQ(Hex(ClassDigest(Class, Data)), Hex(PlainDigest(Size, Data)))
+            const TBytes Data = RandomBytes(Length, uint32_t(Length + Size));
+            EXPECT_EQ(ToHex(ClassDigest(Class, Data)), ToHex(PlainDigest(Size, Data)))
                 << Class->ClassName << ", " << Length << " bytes";
         }
     }
@@ -126,37 +114,33 @@ TEST(SapphireTest, EverySizeMatchesThePlainImplementation) {
 
 TEST(SapphireTest, SizesGiveUnrelatedDigestsNotPrefixes) {
     // The size enters the finalisation, so a shorter digest is no prefix of a longer one.
-    const Bytes Data = Text("abc");
-    const Bytes Long = ClassDigest(&THash_Sapphire320::ClassInfo, Data);
-    const Bytes Short = ClassDigest(&THash_Sapphire128::ClassInfo, Data);
-    EXPECT_NE(Hex(Short), Hex(Bytes(Long.begin(), Long.begin() + 16)));
+    const TBytes Data = ToBytes("abc");
+    const TBytes Long = ClassDigest(&THash_Sapphire320::ClassInfo, Data);
+    const TBytes Short = ClassDigest(&THash_Sapphire128::ClassInfo, Data);
+    EXPECT_NE(ToHex(Short), ToHex(TBytes(Long.begin(), Long.begin() + 16)));
 }
 
 TEST(SapphireTest, DigestDoesNotDependOnHowTheMessageIsSplit) {
-    const Bytes Data = Random(100, 9);
+    const TBytes Data = RandomBytes(100, 9);
     for (const auto& [Class, Size] : kClasses) {
-        const std::string Whole = Hex(ClassDigest(Class, Data));
-        EXPECT_EQ(Hex(ClassDigest(Class, Data, {8, 24})), Whole) << Class->ClassName;
-        EXPECT_EQ(Hex(ClassDigest(Class, Data, {0, 1, 98})), Whole) << Class->ClassName;
-        EXPECT_EQ(Hex(ClassDigest(Class, Data, std::vector<std::size_t>(99, 1))), Whole)
+        const std::string Whole = ToHex(ClassDigest(Class, Data));
+        EXPECT_EQ(ToHex(ClassDigest(Class, Data, {8, 24})), Whole) << Class->ClassName;
+        EXPECT_EQ(ToHex(ClassDigest(Class, Data, {0, 1, 98})), Whole) << Class->ClassName;
+        EXPECT_EQ(ToHex(ClassDigest(Class, Data, std::vector<std::size_t>(99, 1))), Whole)
             << Class->ClassName;
     }
 }
 
 TEST(SapphireTest, UpdateOfNothingAbsorbsNothing) {
-    auto Hash = std::make_shared<THash_Sapphire160>();
-    const Bytes Data = Text("abc");
-    Hash->Reset();
-    Hash->Update(Data.data(), 0);
-    Hash->Update(Data.data(), -1);
-    Hash->Update(Data.data(), 3);
-    Hash->Finish();
-    EXPECT_EQ(Hex(Digest(*Hash)), "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
+    THash_Sapphire160 Hash;
+    const TBytes Data = ToBytes("abc");
+    EXPECT_EQ(ToHex(DigestBehindEmptyUpdates(Hash, Data, -1)),
+              "5ea33ebbf5d6fd2cc36d24a78791f13c930c6c95");
 }
 
 TEST(SapphireTest, UpdateAfterFinishContinuesWithDeckCountAndDigest) {
     // Finish keeps the deck and the state bytes; a second Finish XORs into the digest again.
-    const Bytes First = Random(30, 5), Second = Random(20, 6);
+    const TBytes First = RandomBytes(30, 5), Second = RandomBytes(20, 6);
     auto Hash = std::make_shared<THash_Sapphire256>();
     Hash->Reset();
     Hash->Update(First.data(), int32_t(First.size()));
@@ -168,24 +152,25 @@ TEST(SapphireTest, UpdateAfterFinishContinuesWithDeckCountAndDigest) {
     Plain.Feed(First);
     Plain.Finish();
     Plain.Feed(Second);
-    EXPECT_EQ(Hex(Digest(*Hash)), Hex(Plain.Finish()));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), ToHex(Plain.Finish()));
 }
 
 TEST(SapphireTest, ResetStartsAFreshDigest) {
     auto Hash = std::make_shared<THash_Sapphire128>();
-    const Bytes Data = Text("something else");
+    const TBytes Data = ToBytes("something else");
     Hash->Reset();
     Hash->Update(Data.data(), int32_t(Data.size()));
     Hash->Finish();
     Hash->Reset();
     Hash->Finish();
-    EXPECT_EQ(Hex(Digest(*Hash)), "5bef616967bffe6e5c1b958f09c8cb84");
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), "5bef616967bffe6e5c1b958f09c8cb84");
 }
 
 TEST(SapphireTest, KnownAnswersAreTheDigestsOfTestBlock) {
-    const Bytes Block = Text("0123456789ABCDEFGHIJKLMNOPQRSTUV");
+    const TBytes Block = ToBytes("0123456789ABCDEFGHIJKLMNOPQRSTUV");
     for (const auto& [Class, Size] : kClasses)
-        EXPECT_EQ(Hex(Class->KnownAnswerDigest, std::size_t(Size)), Hex(PlainDigest(Size, Block)))
+        EXPECT_EQ(ToHex(Class->KnownAnswerDigest, std::size_t(Size)),
+                  ToHex(PlainDigest(Size, Block)))
             << Class->ClassName;
 }
 

@@ -112,7 +112,7 @@ void ExpectStateOfModel(TCipher_SCOP& Cipher, const PlainScop& Model) {
 TEST(ScopTest, BlocksMatchThePlainModelForEveryKeyLength) {
     for (int KeySize = 0; KeySize <= 49; ++KeySize) {
         SCOPED_TRACE("key size " + std::to_string(KeySize));
-        const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(KeySize), KeySize);
         PlainScop Model(Key);
         TCipher_SCOP Cipher;
         Cipher.Init(Key.data(), KeySize, nullptr);
@@ -122,7 +122,7 @@ TEST(ScopTest, BlocksMatchThePlainModelForEveryKeyLength) {
         EXPECT_EQ(TBytes(Cipher.InitVector(), Cipher.InitVector() + 128), Vector);
         ExpectStateOfModel(Cipher, Model);
         for (uint32_t n = 0; n < 3; ++n) {
-            TBytes Block = SampleBytes(128, n), Expected = Block;
+            TBytes Block = RandomBytes(128, n), Expected = Block;
             Model.Code(Expected.data(), false);
             Cipher.EncodeBlock(Block.data());
             EXPECT_EQ(Block, Expected) << "block " << n;
@@ -147,11 +147,11 @@ TEST(ScopTest, EveryKeyLengthDecodesBack) {
     for (int KeySize = 0; KeySize <= 48; ++KeySize)
         for (TCipherMode Mode : {cmCTS, cmCBC, cmECB, cmCFB, cmOFB}) {
             SCOPED_TRACE("key size " + std::to_string(KeySize) + ", " + ModeName(Mode));
-            const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), 100 + KeySize);
+            const TBytes Key = RandomBytes(static_cast<std::size_t>(KeySize), 100 + KeySize);
             TCipher_SCOP Cipher;
             Cipher.Mode = Mode;
             Cipher.Init(Key.data(), KeySize, nullptr);
-            const TBytes Plain = SampleBytes(Mode == cmCFB || Mode == cmOFB ? 40 : 300, KeySize);
+            const TBytes Plain = RandomBytes(Mode == cmCFB || Mode == cmOFB ? 40 : 300, KeySize);
             const TBytes Encoded = Coded(Cipher, Plain, false);
             EXPECT_NE(Encoded, Plain);
             Cipher.ResetFeedback();
@@ -165,7 +165,7 @@ TEST(ScopTest, KnownAnswerIsTheTailRuleOverTheModel) {
     PlainScop Model(Key);
     const TBytes Expected =
         ModelKnownAnswer(128, [&Model](uint8_t* Block) { Model.Code(Block, false); });
-    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_SCOP::ClassInfo)), Hex(Expected));
+    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_SCOP::ClassInfo)), ToHex(Expected));
 
     TCipher_SCOP Cipher;
     Cipher.Init(Key.data(), 12, nullptr);
@@ -173,7 +173,7 @@ TEST(ScopTest, KnownAnswerIsTheTailRuleOverTheModel) {
 }
 
 TEST(ScopTest, KeystreamContinuesAcrossCallsAndRestartsWithEachRun) {
-    const TBytes Key = SampleBytes(20, 5);
+    const TBytes Key = RandomBytes(20, 5);
     const TBytes Plain(512, 0x5A);
     TCipher_SCOP Cipher;
     Cipher.Mode = cmECB;
@@ -212,7 +212,7 @@ TEST(ScopTest, KeyExtensionRules) {
     // coefficient bytes become 1, 2, 3 ... in order. Checked through the model's agreement
     // with the class on keys built to hit each rule.
     const TBytes Keys[] = {
-        SampleBytes(48, 1),       TBytes{0x37},    TBytes{0x00}, TBytes(48, 0x00),
+        RandomBytes(48, 1),       TBytes{0x37},    TBytes{0x00}, TBytes(48, 0x00),
         TBytes{0x00, 0x01, 0x00}, TBytes(47, 0x80)};
     for (const TBytes& Key : Keys) {
         PlainScop Model(Key);
@@ -220,7 +220,7 @@ TEST(ScopTest, KeyExtensionRules) {
         Cipher.Init(Key.data(), static_cast<int32_t>(Key.size()), nullptr);
         TBytes Expected(128, 0xFF);
         Model.Code(Expected.data(), false);
-        EXPECT_EQ(TBytes(Cipher.InitVector(), Cipher.InitVector() + 128), Expected) << Hex(Key);
+        EXPECT_EQ(TBytes(Cipher.InitVector(), Cipher.InitVector() + 128), Expected) << ToHex(Key);
     }
     // The rules directly: a key and the 48 bytes it extends to (with the zero bytes among the
     // first 32 already replaced) key the generator alike.

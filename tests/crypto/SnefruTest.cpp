@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ByteData.h"
+#include "Feedings.h"
+#include "TestBytes.h"
 #include "Vectors.h"
 #include "crypto/hashes/Snefru.h"
 #include "crypto/hashes/SnefruSBox.h"
@@ -17,7 +18,7 @@
 namespace keplo {
 namespace {
 
-using namespace test::bytes;
+using namespace test;
 
 // ---- The plain second implementation ----
 
@@ -59,7 +60,7 @@ void Compress(std::array<uint32_t, 8>& Chain, const uint8_t* Block, Form F) {
 // The message padded as the form wants it: the library puts the 64-bit length into the last
 // 8 bytes of the block that holds the tail when at most 24 bytes wait; the published form
 // always pads with zeros to a whole block and appends a length block.
-Bytes Padded(Bytes Data, uint64_t BitLength, Form F) {
+TBytes Padded(TBytes Data, uint64_t BitLength, Form F) {
     if (F == Form::Library) {
         if (Data.size() % 32 >= 24) Data.resize((Data.size() / 32 + 1) * 32, 0);
         while (Data.size() % 32 != 24) Data.push_back(0);
@@ -72,8 +73,8 @@ Bytes Padded(Bytes Data, uint64_t BitLength, Form F) {
     return Data;
 }
 
-Bytes Output(const std::array<uint32_t, 8>& Chain, Form F) {
-    Bytes Out;
+TBytes Output(const std::array<uint32_t, 8>& Chain, Form F) {
+    TBytes Out;
     for (uint32_t W : Chain)
         for (int I = 0; I < 4; ++I)
             Out.push_back(uint8_t(F == Form::Library ? W >> (8 * I) : W >> (24 - 8 * I)));
@@ -82,10 +83,10 @@ Bytes Output(const std::array<uint32_t, 8>& Chain, Form F) {
 
 // Digest from a chaining value over Data with a length field of BitLength; also gives the
 // number of compressions.
-Bytes PlainSnefru(const Bytes& Data, Form F = Form::Library, std::array<uint32_t, 8> Chain = {},
-                  uint64_t BitLength = UINT64_MAX, int* Compressions = nullptr) {
+TBytes PlainSnefru(const TBytes& Data, Form F = Form::Library, std::array<uint32_t, 8> Chain = {},
+                   uint64_t BitLength = UINT64_MAX, int* Compressions = nullptr) {
     if (BitLength == UINT64_MAX) BitLength = uint64_t(Data.size()) * 8;
-    const Bytes Message = Padded(Data, BitLength, F);
+    const TBytes Message = Padded(Data, BitLength, F);
     for (std::size_t At = 0; At < Message.size(); At += 32) Compress(Chain, &Message[At], F);
     if (Compressions) *Compressions = int(Message.size() / 32);
     return Output(Chain, F);
@@ -99,82 +100,65 @@ public:
     void SetByteCount(uint64_t Count) { ByteCount = Count; }
 };
 
-Bytes Digest(THash& Hash) {
-    return Bytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
-}
-
-Bytes ClassDigest(const Bytes& Data, const std::vector<std::size_t>& Pieces = {}) {
-    auto Hash = std::make_shared<THash_Snefru>();
-    Hash->Reset();
-    std::size_t At = 0;
-    for (std::size_t Piece : Pieces) {
-        Hash->Update(Data.data() + At, int32_t(Piece));
-        At += Piece;
-    }
-    Hash->Update(Data.data() + At, int32_t(Data.size() - At));
-    Hash->Finish();
-    return Digest(*Hash);
+TBytes ClassDigest(const TBytes& Data, const std::vector<std::size_t>& Pieces = {}) {
+    THash_Snefru Hash;
+    return DigestOfPieces(Hash, Data, Pieces);
 }
 
 TEST(SnefruTest, ReferenceReproducesThePublishedDigestWithTheSameSBoxes) {
     // Snefru-256, 8 passes, empty message (Merkle's reference code): the table is right.
-    EXPECT_EQ(Hex(PlainSnefru({}, Form::Published)),
+    EXPECT_EQ(ToHex(PlainSnefru({}, Form::Published)),
               "8617f366566a011837f4fb4ba5bedea2b892f3ed8b894023d16ae344b2be5881");
 }
 
 TEST(SnefruTest, DigestsOfTheLibrarysForm) {
-    EXPECT_EQ(Hex(ClassDigest({})),
+    EXPECT_EQ(ToHex(ClassDigest({})),
               "91cd14298b62a551b788eb8266fbbe7e5e5fa925784c732ee4c5ae9c090a9013");
-    EXPECT_EQ(Hex(ClassDigest(Text("abc"))),
+    EXPECT_EQ(ToHex(ClassDigest(ToBytes("abc"))),
               "ff2a50147dd8748df3d1d3272ae2348fe6c99efeda7f89ae8c84add392911ab2");
-    EXPECT_EQ(Hex(PlainSnefru({})), Hex(ClassDigest({})));
-    EXPECT_NE(Hex(PlainSnefru({}, Form::Published)), Hex(ClassDigest({})));
+    EXPECT_EQ(ToHex(PlainSnefru({})), ToHex(ClassDigest({})));
+    EXPECT_NE(ToHex(PlainSnefru({}, Form::Published)), ToHex(ClassDigest({})));
 }
 
 TEST(SnefruTest, MatchesThePlainImplementationAcrossBlockBoundaries) {
     for (std::size_t Size :
          {1, 2, 23, 24, 25, 31, 32, 33, 55, 56, 57, 63, 64, 65, 100, 1000, 4099}) {
-        const Bytes Data = Random(Size, uint32_t(Size));
-        EXPECT_EQ(Hex(ClassDigest(Data)), Hex(PlainSnefru(Data))) << Size << " bytes";
+        const TBytes Data = RandomBytes(Size, uint32_t(Size));
+        EXPECT_EQ(ToHex(ClassDigest(Data)), ToHex(PlainSnefru(Data))) << Size << " bytes";
     }
 }
 
 TEST(SnefruTest, LengthSharesTheLastBlockOnlyWhenItFits) {
     int Compressions = 0;
-    const Bytes Short = Random(23, 1), Long = Random(24, 2);
-    EXPECT_EQ(Hex(ClassDigest(Short)),
-              Hex(PlainSnefru(Short, Form::Library, {}, UINT64_MAX, &Compressions)));
+    const TBytes Short = RandomBytes(23, 1), Long = RandomBytes(24, 2);
+    EXPECT_EQ(ToHex(ClassDigest(Short)),
+              ToHex(PlainSnefru(Short, Form::Library, {}, UINT64_MAX, &Compressions)));
     EXPECT_EQ(Compressions, 1);
-    EXPECT_EQ(Hex(ClassDigest(Long)),
-              Hex(PlainSnefru(Long, Form::Library, {}, UINT64_MAX, &Compressions)));
+    EXPECT_EQ(ToHex(ClassDigest(Long)),
+              ToHex(PlainSnefru(Long, Form::Library, {}, UINT64_MAX, &Compressions)));
     EXPECT_EQ(Compressions, 2);
 }
 
 TEST(SnefruTest, DigestDoesNotDependOnHowTheMessageIsSplit) {
-    const Bytes Data = Random(200, 7);
-    const std::string Whole = Hex(ClassDigest(Data));
+    const TBytes Data = RandomBytes(200, 7);
+    const std::string Whole = ToHex(ClassDigest(Data));
     const std::vector<std::vector<std::size_t>> Splits = {{8, 24},        {16, 16},     {31, 1, 32},
                                                           {5, 40, 3, 64}, {33, 33, 33}, {0, 100}};
-    for (const auto& Split : Splits) EXPECT_EQ(Hex(ClassDigest(Data, Split)), Whole);
+    for (const auto& Split : Splits) EXPECT_EQ(ToHex(ClassDigest(Data, Split)), Whole);
     std::vector<std::size_t> Bytewise(Data.size() - 1, 1);
-    EXPECT_EQ(Hex(ClassDigest(Data, Bytewise)), Whole);
+    EXPECT_EQ(ToHex(ClassDigest(Data, Bytewise)), Whole);
 }
 
 TEST(SnefruTest, UpdateOfNothingAbsorbsNothing) {
-    auto Hash = std::make_shared<THash_Snefru>();
-    const Bytes Data = Text("abc");
-    Hash->Reset();
-    Hash->Update(Data.data(), 0);
-    Hash->Update(Data.data(), -5);
-    Hash->Update(Data.data(), 3);
-    Hash->Finish();
-    EXPECT_EQ(Digest(*Hash), ClassDigest(Data));
+    THash_Snefru Hash;
+    const TBytes Data = ToBytes("abc");
+    EXPECT_EQ(DigestBehindEmptyUpdates(Hash, Data, -5), ClassDigest(Data));
 }
 
 TEST(SnefruTest, UpdateAfterFinishContinuesFromTheFinishedState) {
     // Finish keeps the count and the chaining value and clears the waiting bytes, so the
     // continuation starts with as many zeros as bytes were waiting.
-    const Bytes First = Random(40, 3), Second = Random(50, 4);
+    const TBytes First = RandomBytes(40, 3), Second = RandomBytes(50, 4);
     auto Hash = std::make_shared<THash_Snefru>();
     Hash->Reset();
     Hash->Update(First.data(), int32_t(First.size()));
@@ -184,9 +168,10 @@ TEST(SnefruTest, UpdateAfterFinishContinuesFromTheFinishedState) {
     Hash->Update(Second.data(), int32_t(Second.size()));
     Hash->Finish();
 
-    Bytes Continued(First.size() % 32, 0);
+    TBytes Continued(First.size() % 32, 0);
     Continued.insert(Continued.end(), Second.begin(), Second.end());
-    EXPECT_EQ(Hex(Digest(*Hash)), Hex(PlainSnefru(Continued, Form::Library, Chain, (40 + 50) * 8)));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)),
+              ToHex(PlainSnefru(Continued, Form::Library, Chain, (40 + 50) * 8)));
 }
 
 TEST(SnefruTest, AbsorbingItsOwnDigest) {
@@ -195,29 +180,31 @@ TEST(SnefruTest, AbsorbingItsOwnDigest) {
     Hash->Reset();
     std::array<uint32_t, 8> Chain{};
     for (uint64_t Count = 32; Count <= 96; Count += 32) {
-        const Bytes Own(Hash->DigestBytes(), Hash->DigestBytes() + 32);
+        const TBytes Own(Hash->DigestBytes(), Hash->DigestBytes() + 32);
         Hash->Update(Hash->DigestBytes(), 32);
         Hash->Finish();
-        EXPECT_EQ(Hex(Digest(*Hash)), Hex(PlainSnefru(Own, Form::Library, Chain, Count * 8)));
+        EXPECT_EQ(ToHex(DigestBytesOf(*Hash)),
+                  ToHex(PlainSnefru(Own, Form::Library, Chain, Count * 8)));
         for (int I = 0; I < 8; ++I) Chain[I] = ReadWord(Hash->DigestBytes() + 4 * I, Form::Library);
     }
 }
 
 TEST(SnefruTest, LengthFieldHoldsByteCountsBeyond32Bits) {
     auto Hash = std::make_shared<SnefruProbe>();
-    const Bytes Tail = Text("tail!");
+    const TBytes Tail = ToBytes("tail!");
     const uint64_t Count = (uint64_t(1) << 32) + 64; // a whole number of blocks already absorbed
     Hash->Reset();
     Hash->SetByteCount(Count);
     Hash->Update(Tail.data(), int32_t(Tail.size()));
     Hash->Finish();
-    EXPECT_EQ(Hex(Digest(*Hash)), Hex(PlainSnefru(Tail, Form::Library, {}, (Count + 5) * 8)));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)),
+              ToHex(PlainSnefru(Tail, Form::Library, {}, (Count + 5) * 8)));
 }
 
 TEST(SnefruTest, KnownAnswerIsTheDigestOfTestBlock) {
-    const Bytes Block = Text("0123456789ABCDEFGHIJKLMNOPQRSTUV");
+    const TBytes Block = ToBytes("0123456789ABCDEFGHIJKLMNOPQRSTUV");
     ASSERT_EQ(THash_Snefru::ClassInfo.DigestSize, 32);
-    EXPECT_EQ(Hex(THash_Snefru::ClassInfo.KnownAnswerDigest, 32), Hex(PlainSnefru(Block)));
+    EXPECT_EQ(ToHex(THash_Snefru::ClassInfo.KnownAnswerDigest, 32), ToHex(PlainSnefru(Block)));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Feedings.h"
+#include "TestBytes.h"
 #include "Vectors.h"
 #include "crypto/ciphers/SquareTables.h"
 #include "crypto/hashes/SquareHash.h"
@@ -17,29 +19,15 @@
 namespace keplo {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using Block = std::array<uint8_t, 16>;
-
-std::string Hex(const uint8_t* Data, std::size_t Size) {
-    return test::ToHex(Data, Size);
-}
-std::string Hex(const Bytes& Data) {
-    return test::ToHex(Data.data(), Data.size());
-}
-template <std::size_t N> std::string Hex(const std::array<uint8_t, N>& Data) {
-    return Hex(Data.data(), N);
-}
-
-Bytes Text(const std::string& S) {
-    return Bytes(S.begin(), S.end());
-}
-
-Bytes Random(std::size_t Size, uint32_t Seed) {
-    std::mt19937 Gen(Seed);
-    Bytes Data(Size);
-    for (auto& B : Data) B = uint8_t(Gen());
-    return Data;
-}
+using test::DigestBehindEmptyUpdates;
+using test::DigestBytesOf;
+using test::DigestOfPieces;
+using test::FeedPieces;
+using test::RandomBytes;
+using test::TBytes;
+using test::ToBytes;
+using test::ToHex;
 
 // ---- A plain Square, one byte at a time ----
 // The state is four rows of four bytes: row j is block bytes 4j..4j + 3.
@@ -66,10 +54,10 @@ Row ThetaRow(const Row& A) {
     return Out;
 }
 
-State ToState(const uint8_t* Bytes16) {
+State ToState(const uint8_t* TBytes16) {
     State S;
     for (int J = 0; J < 4; ++J)
-        for (int I = 0; I < 4; ++I) S[J][I] = Bytes16[4 * J + I];
+        for (int I = 0; I < 4; ++I) S[J][I] = TBytes16[4 * J + I];
     return S;
 }
 
@@ -136,7 +124,7 @@ struct LiteralSquareHash {
         Digest = Out;
     }
 
-    void Update(const Bytes& Data) {
+    void Update(const TBytes& Data) {
         std::size_t At = 0, N = Data.size();
         const std::size_t Fill = Count % 16;
         Count += N;
@@ -172,7 +160,7 @@ struct LiteralSquareHash {
     uint64_t Count = 0;
 };
 
-Block LiteralDigest(const Bytes& Data) {
+Block LiteralDigest(const TBytes& Data) {
     LiteralSquareHash Literal;
     Literal.Update(Data);
     return Literal.Finish();
@@ -186,25 +174,9 @@ public:
     void SetByteCount(uint64_t Count) { ByteCount = Count; }
 };
 
-Bytes Digest(THash& Hash) {
-    return Bytes(Hash.DigestBytes(), Hash.DigestBytes() + Hash.DigestSize());
-}
-
-void Feed(THash& Hash, const Bytes& Data, const std::vector<std::size_t>& Pieces) {
-    std::size_t At = 0;
-    for (std::size_t Piece : Pieces) {
-        Hash.Update(Data.data() + At, int32_t(Piece));
-        At += Piece;
-    }
-    Hash.Update(Data.data() + At, int32_t(Data.size() - At));
-}
-
-Bytes ClassDigest(const Bytes& Data, const std::vector<std::size_t>& Pieces = {}) {
-    auto Hash = std::make_shared<THash_Square>();
-    Hash->Reset();
-    Feed(*Hash, Data, Pieces);
-    Hash->Finish();
-    return Digest(*Hash);
+TBytes ClassDigest(const TBytes& Data, const std::vector<std::size_t>& Pieces = {}) {
+    THash_Square Hash;
+    return DigestOfPieces(Hash, Data, Pieces);
 }
 
 TEST(SquareHashTest, BlockFunctionIsThePublishedSquare) {
@@ -220,7 +192,7 @@ TEST(SquareHashTest, BlockFunctionIsThePublishedSquare) {
         ASSERT_EQ(Plain.size(), 16u);
         const Block Cipher = PlainEncrypt(reinterpret_cast<const uint8_t*>(Key.data()),
                                           reinterpret_cast<const uint8_t*>(Plain.data()));
-        EXPECT_EQ(Hex(Cipher), test::ToHex(V.Expected)) << V.Source;
+        EXPECT_EQ(ToHex(Cipher), test::ToHex(V.Expected)) << V.Source;
 
         uint32_t KeyWords[4], In[4], Out[4];
         std::memcpy(KeyWords, Key.data(), 16);
@@ -228,64 +200,64 @@ TEST(SquareHashTest, BlockFunctionIsThePublishedSquare) {
         square::TRoundKeys Keys;
         square::ExpandKey(KeyWords, Keys, nullptr);
         square::Encrypt(Keys, In, Out);
-        EXPECT_EQ(Hex(reinterpret_cast<const uint8_t*>(Out), 16), test::ToHex(V.Expected));
+        EXPECT_EQ(ToHex(reinterpret_cast<const uint8_t*>(Out), 16), test::ToHex(V.Expected));
     }
 }
 
 TEST(SquareHashTest, Digests) {
-    EXPECT_EQ(Hex(ClassDigest({})), "4322dbc535c7ccec45bec9480f4b32fc");
-    EXPECT_EQ(Hex(ClassDigest(Text("abc"))), "06f9002a0587311b04cd59833e9cc9df");
-    EXPECT_EQ(Hex(LiteralDigest({})), "4322dbc535c7ccec45bec9480f4b32fc");
+    EXPECT_EQ(ToHex(ClassDigest({})), "4322dbc535c7ccec45bec9480f4b32fc");
+    EXPECT_EQ(ToHex(ClassDigest(ToBytes("abc"))), "06f9002a0587311b04cd59833e9cc9df");
+    EXPECT_EQ(ToHex(LiteralDigest({})), "4322dbc535c7ccec45bec9480f4b32fc");
 }
 
 TEST(SquareHashTest, MessageInOneCallGivesTheDefinedDigest) {
     for (std::size_t Size : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 100, 1000, 4096, 4101}) {
-        const Bytes Data = Random(Size, uint32_t(Size));
-        EXPECT_EQ(Hex(ClassDigest(Data)), Hex(LiteralDigest(Data))) << Size << " bytes";
+        const TBytes Data = RandomBytes(Size, uint32_t(Size));
+        EXPECT_EQ(ToHex(ClassDigest(Data)), ToHex(LiteralDigest(Data))) << Size << " bytes";
     }
 }
 
 TEST(SquareHashTest, DigestDoesNotDependOnHowTheMessageIsSplit) {
-    Bytes Counting(32);
+    TBytes Counting(32);
     for (int I = 0; I < 32; ++I) Counting[I] = uint8_t(I);
-    const std::string Whole = Hex(ClassDigest(Counting));
-    EXPECT_EQ(Hex(ClassDigest(Counting, {8})), Whole);
-    EXPECT_EQ(Hex(ClassDigest(Counting, {16})), Whole);
-    EXPECT_EQ(Hex(ClassDigest(Counting, std::vector<std::size_t>(31, 1))), Whole);
+    const std::string Whole = ToHex(ClassDigest(Counting));
+    EXPECT_EQ(ToHex(ClassDigest(Counting, {8})), Whole);
+    EXPECT_EQ(ToHex(ClassDigest(Counting, {16})), Whole);
+    EXPECT_EQ(ToHex(ClassDigest(Counting, std::vector<std::size_t>(31, 1))), Whole);
 
     // Taken literally the definition gives 8 + 24 another digest: that is what is mended.
     LiteralSquareHash Split;
-    Split.Update(Bytes(Counting.begin(), Counting.begin() + 8));
-    Split.Update(Bytes(Counting.begin() + 8, Counting.end()));
-    EXPECT_NE(Hex(Split.Finish()), Whole);
+    Split.Update(TBytes(Counting.begin(), Counting.begin() + 8));
+    Split.Update(TBytes(Counting.begin() + 8, Counting.end()));
+    EXPECT_NE(ToHex(Split.Finish()), Whole);
 
     // Longer messages, also a chunked feed as the coding drivers do it.
-    const Bytes Data = Random(10000, 11);
-    const std::string Long = Hex(ClassDigest(Data));
+    const TBytes Data = RandomBytes(10000, 11);
+    const std::string Long = ToHex(ClassDigest(Data));
     for (const auto& Pieces : std::vector<std::vector<std::size_t>>{
              {4096, 4096}, {1, 4096}, {5, 3, 16, 100, 7}, {15, 17, 33}, {0, 9999}})
-        EXPECT_EQ(Hex(ClassDigest(Data, Pieces)), Long);
+        EXPECT_EQ(ToHex(ClassDigest(Data, Pieces)), Long);
 }
 
 TEST(SquareHashTest, UpdateAfterFinishContinuesAsDefined) {
     // Finish clears the waiting bytes and keeps the count; a continuation fed in one call is
     // the defined one, whatever was left waiting, and its split does not matter either.
     for (std::size_t FirstSize : {0, 2, 3, 5, 16, 18, 29}) {
-        const Bytes First = Random(FirstSize, 20), Second = Random(70, 21);
+        const TBytes First = RandomBytes(FirstSize, 20), Second = RandomBytes(70, 21);
         LiteralSquareHash Literal;
         Literal.Update(First);
         Literal.Finish();
         Literal.Update(Second);
-        const std::string Expected = Hex(Literal.Finish());
+        const std::string Expected = ToHex(Literal.Finish());
 
         for (const auto& Pieces : std::vector<std::vector<std::size_t>>{{}, {1, 1}, {9, 20}}) {
             auto Hash = std::make_shared<THash_Square>();
             Hash->Reset();
             Hash->Update(First.data(), int32_t(First.size()));
             Hash->Finish();
-            Feed(*Hash, Second, Pieces);
+            FeedPieces(*Hash, Second, Pieces);
             Hash->Finish();
-            EXPECT_EQ(Hex(Digest(*Hash)), Expected) << FirstSize << " bytes first";
+            EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), Expected) << FirstSize << " bytes first";
         }
     }
 }
@@ -296,27 +268,22 @@ TEST(SquareHashTest, AbsorbingItsOwnDigest) {
     LiteralSquareHash Literal;
     Hash->Reset();
     for (int Round = 0; Round < 3; ++Round) {
-        Literal.Update(Bytes(Literal.Digest.begin(), Literal.Digest.end()));
+        Literal.Update(TBytes(Literal.Digest.begin(), Literal.Digest.end()));
         Literal.Finish();
         Hash->Update(Hash->DigestBytes(), 16);
         Hash->Finish();
-        EXPECT_EQ(Hex(Digest(*Hash)), Hex(Literal.Digest));
+        EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), ToHex(Literal.Digest));
     }
 }
 
 TEST(SquareHashTest, UpdateOfNothingAbsorbsNothing) {
-    auto Hash = std::make_shared<THash_Square>();
-    const Bytes Data = Text("abc");
-    Hash->Reset();
-    Hash->Update(Data.data(), 0);
-    Hash->Update(Data.data(), -16);
-    Hash->Update(Data.data(), 3);
-    Hash->Finish();
-    EXPECT_EQ(Hex(Digest(*Hash)), "06f9002a0587311b04cd59833e9cc9df");
+    THash_Square Hash;
+    const TBytes Data = ToBytes("abc");
+    EXPECT_EQ(ToHex(DigestBehindEmptyUpdates(Hash, Data, -16)), "06f9002a0587311b04cd59833e9cc9df");
 }
 
 TEST(SquareHashTest, LengthFieldHoldsByteCountsBeyond32Bits) {
-    const Bytes Tail = Random(21, 30);
+    const TBytes Tail = RandomBytes(21, 30);
     const uint64_t Count = (uint64_t(1) << 35) + 16;
     auto Hash = std::make_shared<SquareProbe>();
     Hash->Reset();
@@ -326,13 +293,13 @@ TEST(SquareHashTest, LengthFieldHoldsByteCountsBeyond32Bits) {
     LiteralSquareHash Literal;
     Literal.Count = Count;
     Literal.Update(Tail);
-    EXPECT_EQ(Hex(Digest(*Hash)), Hex(Literal.Finish()));
+    EXPECT_EQ(ToHex(DigestBytesOf(*Hash)), ToHex(Literal.Finish()));
 }
 
 TEST(SquareHashTest, KnownAnswerIsTheDigestOfTestBlock) {
     ASSERT_EQ(THash_Square::ClassInfo.DigestSize, 16);
-    EXPECT_EQ(Hex(THash_Square::ClassInfo.KnownAnswerDigest, 16),
-              Hex(LiteralDigest(Text("0123456789ABCDEFGHIJKLMNOPQRSTUV"))));
+    EXPECT_EQ(ToHex(THash_Square::ClassInfo.KnownAnswerDigest, 16),
+              ToHex(LiteralDigest(ToBytes("0123456789ABCDEFGHIJKLMNOPQRSTUV"))));
 }
 
 } // namespace

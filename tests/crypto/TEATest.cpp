@@ -92,11 +92,11 @@ TEST(TEATest, BlocksMatchThePlainModel) {
         SCOPED_TRACE(std::string(Case.Class->ClassName));
         for (int Cycles : {16, 17, 20, 32})
             for (int KeySize : {0, 1, 7, 16}) {
-                const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), Cycles + KeySize);
+                const TBytes Key = RandomBytes(static_cast<std::size_t>(KeySize), Cycles + KeySize);
                 const auto Cipher = Case.Make();
                 Cipher->Rounds = Cycles;
                 Cipher->Init(Key.data(), KeySize, nullptr);
-                const TBytes Block = SampleBytes(8, Cycles * 3 + KeySize);
+                const TBytes Block = RandomBytes(8, Cycles * 3 + KeySize);
                 const TBytes Expected =
                     FromWords(Case.Model(ToWords(Block), KeyWords(Key), Cycles, Form::Library));
                 EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << Cycles << " " << KeySize;
@@ -139,7 +139,7 @@ TEST(TEATest, KnownAnswersMatchThePlainModelAndNotThePublishedForms) {
                 std::memcpy(Block, Out.data(), 8);
             });
         };
-        EXPECT_EQ(Hex(StoredKnownAnswer(Case.Class)), Hex(Model(Form::Library, 16)));
+        EXPECT_EQ(ToHex(StoredKnownAnswer(Case.Class)), ToHex(Model(Form::Library, 16)));
         EXPECT_NE(StoredKnownAnswer(Case.Class), Model(Form::Published, 16));
         EXPECT_NE(StoredKnownAnswer(Case.Class), Model(Form::Published, 32));
 
@@ -156,7 +156,7 @@ TEST(TEATest, EcbGroupsMatchSingleBlocks) {
         for (int Cycles : {16, 23, 32}) {
             const auto Cipher = Case.Make();
             Cipher->Rounds = Cycles;
-            const TBytes Key = SampleBytes(16, Cycles);
+            const TBytes Key = RandomBytes(16, Cycles);
             Cipher->Init(Key.data(), 16, nullptr);
             ExpectEcbMatchesSingleBlocks(*Cipher);
         }
@@ -169,7 +169,7 @@ TEST(TEATest, InitForcesTheCyclesIntoSixteenToThirtyTwo) {
     for (const auto& Case : Cases) {
         TCipher_TEAN Cipher;
         Cipher.Rounds = Case.Set;
-        const TBytes Key = SampleBytes(16, 1);
+        const TBytes Key = RandomBytes(16, 1);
         Cipher.Init(Key.data(), 16, nullptr);
         EXPECT_EQ(Cipher.Rounds, Case.Expected) << Case.Set;
         // A later Init keeps the count.
@@ -187,7 +187,7 @@ TEST(TEATest, ShortKeysAreZeroPaddedAndWordsAreLittleEndian) {
     EXPECT_EQ(EncodeOne(*A, Block),
               FromWords(Tea({1, 0}, {0x04030201, 0x05, 0, 0}, 16, Form::Library)));
     // The longest key is 16 bytes: a 17th byte changes nothing.
-    TBytes Long = SampleBytes(17, 3);
+    TBytes Long = RandomBytes(17, 3);
     TBytes Cut(Long.begin(), Long.begin() + 16);
     EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_TEAN>(Long), Block),
               EncodeOne(*KeyedCipher<TCipher_TEAN>(Cut), Block));

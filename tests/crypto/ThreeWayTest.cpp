@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "PlainCipherModel.h"
+#include "TempFolder.h"
 #include "base/Streams.h"
 #include "crypto/ciphers/Scop.h"
 #include "crypto/ciphers/TEA.h"
@@ -108,7 +109,7 @@ TEST(ThreeWayTest, PublishedReferenceVectorsHoldForClassAndModel) {
     for (const TVector& V : PublishedVectors("TCipher_3Way")) {
         const State Out =
             Encrypt(ToState(VectorField(V.Input, "block")), ToState(VectorField(V.Input, "key")));
-        EXPECT_EQ(Hex(FromState(Out)), ToHex(V.Expected));
+        EXPECT_EQ(ToHex(FromState(Out)), ToHex(V.Expected));
     }
     // Another of the reference's values: zero key, block (1, 1, 1) as words a0 a1 a2.
     const TBytes One = FromState({1, 1, 1});
@@ -118,16 +119,16 @@ TEST(ThreeWayTest, PublishedReferenceVectorsHoldForClassAndModel) {
 }
 
 TEST(ThreeWayTest, BlocksMatchThePlainModel) {
-    const TBytes Keys[] = {TBytes(12, 0), SampleBytes(12, 1), SampleBytes(5, 2), TBytes{},
-                           SampleBytes(16, 3)};
+    const TBytes Keys[] = {TBytes(12, 0), RandomBytes(12, 1), RandomBytes(5, 2), TBytes{},
+                           RandomBytes(16, 3)};
     for (const TBytes& Key : Keys) {
         const auto Cipher = KeyedCipher<TCipher_3Way>(Key);
         const State k =
             ToState(TBytes(Key.begin(), Key.begin() + std::min<std::size_t>(Key.size(), 12)));
         for (uint32_t Seed = 0; Seed < 4; ++Seed) {
-            const TBytes Block = SampleBytes(12, Seed + 10);
+            const TBytes Block = RandomBytes(12, Seed + 10);
             const TBytes Expected = FromState(Encrypt(ToState(Block), k));
-            EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << Hex(Key);
+            EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << ToHex(Key);
             EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
             EXPECT_EQ(FromState(Decrypt(ToState(Expected), k)), Block);
         }
@@ -135,7 +136,7 @@ TEST(ThreeWayTest, BlocksMatchThePlainModel) {
 }
 
 TEST(ThreeWayTest, EcbGroupsMatchSingleBlocks) {
-    ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_3Way>(SampleBytes(12, 4)));
+    ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_3Way>(RandomBytes(12, 4)));
 }
 
 TEST(ThreeWayTest, KnownAnswerMatchesThePlainModel) {
@@ -146,7 +147,7 @@ TEST(ThreeWayTest, KnownAnswerMatchesThePlainModel) {
         const TBytes Out = FromState(Encrypt(ToState(TBytes(Block, Block + 12)), k));
         std::memcpy(Block, Out.data(), 12);
     });
-    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_3Way::ClassInfo)), Hex(Expected));
+    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_3Way::ClassInfo)), ToHex(Expected));
     TBytes Data = PlainTestBlock();
     KeyedCipher<TCipher_3Way>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);
@@ -161,16 +162,8 @@ namespace {
 using namespace test;
 
 // A folder of its own for the file runs, removed afterwards.
-class ThreeWayDrivers : public ::testing::Test {
+class ThreeWayDrivers : public TFolderTest {
 protected:
-    void SetUp() override {
-        std::string Pattern =
-            (std::filesystem::temp_directory_path() / "keplo3way-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-        Dir = Pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(Dir); }
-    std::string Path(const char* Name) const { return (Dir / Name).string(); }
     static void Put(const std::string& Name, const TBytes& Data) {
         std::ofstream(Name, std::ios::binary)
             .write(reinterpret_cast<const char*>(Data.data()), std::streamsize(Data.size()));
@@ -179,18 +172,17 @@ protected:
         std::ifstream In(Name, std::ios::binary);
         return TBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
-    std::filesystem::path Dir;
 };
 
 // 4,096 is no multiple of 12: the drivers cut 3-Way's streams at 4,092 bytes instead, so that
 // buffers, streams and files of the same bytes give the same output (one EncodeData over all),
 // alone and chained with a cipher of other blocks.
 TEST_F(ThreeWayDrivers, BuffersStreamsAndFilesGiveTheSameBytes) {
-    const TBytes Plain = SampleBytes(10000, 3);
+    const TBytes Plain = RandomBytes(10000, 3);
     for (bool Chained : {false, true}) {
         SCOPED_TRACE(Chained ? "chained with SCOP" : "alone");
-        auto Cipher = KeyedCipher<TCipher_3Way>(SampleBytes(12, 9));
-        if (Chained) Cipher->SetChainedProtection(KeyedCipher<TCipher_SCOP>(SampleBytes(20, 1)));
+        auto Cipher = KeyedCipher<TCipher_3Way>(RandomBytes(12, 9));
+        if (Chained) Cipher->SetChainedProtection(KeyedCipher<TCipher_SCOP>(RandomBytes(20, 1)));
 
         TBytes Buffer = Plain;
         Cipher->ProcessBuffer(Buffer.data(), int32_t(Buffer.size()), caEncode);
@@ -224,13 +216,13 @@ TEST_F(ThreeWayDrivers, StreamChunksAreWholeBlocks) {
     ProgressHandler.Callback = [&](TProtection*, int64_t Current, int64_t) {
         Reports.push_back(Current);
     };
-    const TBytes Plain = SampleBytes(9000, 4);
+    const TBytes Plain = RandomBytes(9000, 4);
     TMemoryStream Stream;
     Stream.WriteBuffer(Plain.data(), int32_t(Plain.size()));
-    KeyedCipher<TCipher_3Way>(SampleBytes(12, 1))->ProcessStream(&Stream, nullptr, -1, caEncode);
+    KeyedCipher<TCipher_3Way>(RandomBytes(12, 1))->ProcessStream(&Stream, nullptr, -1, caEncode);
     EXPECT_EQ(Reports, (std::vector<int64_t>{0, 4092, 8184, 9000, 0}));
     Reports.clear();
-    KeyedCipher<TCipher_TEA>(SampleBytes(16, 1))->ProcessStream(&Stream, nullptr, -1, caEncode);
+    KeyedCipher<TCipher_TEA>(RandomBytes(16, 1))->ProcessStream(&Stream, nullptr, -1, caEncode);
     EXPECT_EQ(Reports, (std::vector<int64_t>{0, 4096, 8192, 9000, 0}));
     ProgressHandler = {};
 }

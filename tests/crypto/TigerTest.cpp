@@ -119,7 +119,7 @@ TEST(Tiger, ComputesTheVariantWithArithmeticShifts) {
     EXPECT_EQ(Abc, ReferenceTiger("abc", TShift::Arithmetic));
     EXPECT_NE(Abc, ReferenceTiger("abc", TShift::Logical)); // not the published Tiger
     for (std::size_t Size : {1, 24, 55, 56, 63, 64, 65, 128, 129, 1000}) {
-        const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 11);
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 11);
         ASSERT_EQ(ToHex(Digest(Hash, M)), ToHex(ReferenceTiger(M, TShift::Arithmetic))) << Size;
     }
     const std::string Block(reinterpret_cast<const char*>(TestBlock), 32);
@@ -146,7 +146,7 @@ TEST(Tiger, PassCountsOutsideTheRangeBecomeThree) {
 
 TEST(Tiger, MorePassesFollowTheSameRule) {
     THash_Tiger Hash;
-    const std::string M = Bytes(150, 3);
+    const std::string M = RandomText(150, 3);
     for (int Count : {4, 5, 6, 32}) {
         Hash.SetPasses(Count);
         EXPECT_EQ(ToHex(Digest(Hash, M)), ToHex(ReferenceTiger(M, TShift::Arithmetic, Count)))
@@ -166,7 +166,7 @@ TEST(Tiger, PadsWithOneAndLeavesTheCallersData) {
         EXPECT_EQ(static_cast<uint8_t>(Hash.Blocks.front()[Size]), 0x01);
         EXPECT_EQ(static_cast<uint8_t>(Hash.Blocks.back()[56]), uint8_t(Size * 8));
     }
-    const std::string Original = Bytes(640, 9);
+    const std::string Original = RandomText(640, 9);
     std::string Data = Original;
     Hash.Reset();
     Hash.Update(Data.data(), 640); // ten whole blocks compressed straight from Data

@@ -151,21 +151,21 @@ TEST(TwofishTest, ModelReproducesThePublishedVectorsButTheClassDoesNot) {
     const TBytes Zero(16, 0);
     for (const auto& V : kPublished) {
         const TBytes Key = HexBytes(V.Key);
-        EXPECT_EQ(Hex(PlainTwofish(Key, Form::Published).Encrypt(Zero)), V.Cipher);
+        EXPECT_EQ(ToHex(PlainTwofish(Key, Form::Published).Encrypt(Zero)), V.Cipher);
         const TBytes Ours = EncodeOne(*KeyedCipher<TCipher_Twofish>(Key), Zero);
-        EXPECT_NE(Hex(Ours), V.Cipher);
+        EXPECT_NE(ToHex(Ours), V.Cipher);
         EXPECT_EQ(Ours, PlainTwofish(Key, Form::Library).Encrypt(Zero));
     }
 }
 
 TEST(TwofishTest, BlocksMatchThePlainModelForEveryKeyLength) {
     for (int KeySize : {0, 1, 15, 16, 17, 24, 25, 31, 32, 40}) {
-        const TBytes Key = SampleBytes(static_cast<std::size_t>(KeySize), KeySize);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(KeySize), KeySize);
         const PlainTwofish Model(TBytes(Key.begin(), Key.begin() + std::min(KeySize, 32)),
                                  Form::Library);
         const auto Cipher = KeyedCipher<TCipher_Twofish>(Key);
         for (uint32_t Seed = 0; Seed < 3; ++Seed) {
-            const TBytes Block = SampleBytes(16, Seed);
+            const TBytes Block = RandomBytes(16, Seed);
             const TBytes Expected = Model.Encrypt(Block);
             EXPECT_EQ(EncodeOne(*Cipher, Block), Expected) << KeySize;
             EXPECT_EQ(DecodeOne(*Cipher, Expected), Block);
@@ -177,9 +177,9 @@ TEST(TwofishTest, KeyLengthsRoundUpToSixteenTwentyFourOrThirtyTwoZeroPaddedBytes
     const struct {
         int Size, Used;
     } Cases[] = {{0, 16}, {15, 16}, {16, 16}, {17, 24}, {24, 24}, {25, 32}, {32, 32}};
-    const TBytes Block = SampleBytes(16, 77);
+    const TBytes Block = RandomBytes(16, 77);
     for (const auto& Case : Cases) {
-        const TBytes Key = SampleBytes(static_cast<std::size_t>(Case.Size), 5);
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(Case.Size), 5);
         TBytes Padded = Key;
         Padded.resize(static_cast<std::size_t>(Case.Used), 0);
         EXPECT_EQ(EncodeOne(*KeyedCipher<TCipher_Twofish>(Key), Block),
@@ -190,7 +190,7 @@ TEST(TwofishTest, KeyLengthsRoundUpToSixteenTwentyFourOrThirtyTwoZeroPaddedBytes
 
 TEST(TwofishTest, EcbGroupsMatchSingleBlocks) {
     for (int KeySize : {16, 24, 32})
-        ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_Twofish>(SampleBytes(KeySize, 6)));
+        ExpectEcbMatchesSingleBlocks(*KeyedCipher<TCipher_Twofish>(RandomBytes(KeySize, 6)));
 }
 
 TEST(TwofishTest, KnownAnswerMatchesThePlainModel) {
@@ -201,7 +201,7 @@ TEST(TwofishTest, KnownAnswerMatchesThePlainModel) {
         const TBytes Out = Model.Encrypt(TBytes(Block, Block + 16));
         std::memcpy(Block, Out.data(), 16);
     });
-    EXPECT_EQ(Hex(StoredKnownAnswer(&TCipher_Twofish::ClassInfo)), Hex(Expected));
+    EXPECT_EQ(ToHex(StoredKnownAnswer(&TCipher_Twofish::ClassInfo)), ToHex(Expected));
     TBytes Data = PlainTestBlock();
     KeyedCipher<TCipher_Twofish>(Key)->EncodeData(Data.data(), Data.data(), 32);
     EXPECT_EQ(Data, Expected);

@@ -1,12 +1,13 @@
 #pragma once
-// The published test vectors (tests/data/vectors/published.txt) as a table, and small helpers
-// for hex text in the tests.
+// The published test vectors (tests/data/vectors/published.txt) as a table.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "TestBytes.h"
 
 namespace keplo::test {
 
@@ -17,33 +18,6 @@ struct TVector {
     std::string Expected; // bytes
     std::string Source;
 };
-
-inline std::string FromHex(const std::string& Hex) {
-    std::string Bytes;
-    auto Nibble = [](char C) -> int {
-        if (C >= '0' && C <= '9') return C - '0';
-        if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-        if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-        throw std::invalid_argument("not hex");
-    };
-    for (std::size_t i = 0; i + 1 < Hex.size(); i += 2)
-        Bytes.push_back(static_cast<char>(Nibble(Hex[i]) * 16 + Nibble(Hex[i + 1])));
-    return Bytes;
-}
-
-inline std::string ToHex(const void* Data, std::size_t Size) {
-    static const char* Digits = "0123456789abcdef";
-    const auto* P = static_cast<const uint8_t*>(Data);
-    std::string Text;
-    for (std::size_t i = 0; i < Size; ++i) {
-        Text.push_back(Digits[P[i] >> 4]);
-        Text.push_back(Digits[P[i] & 15]);
-    }
-    return Text;
-}
-inline std::string ToHex(const std::string& Bytes) {
-    return ToHex(Bytes.data(), Bytes.size());
-}
 
 inline std::string Trim(const std::string& S) {
     const auto First = S.find_first_not_of(" \t");

@@ -27,22 +27,6 @@ const auto* const LibraryEnvironment = ::testing::AddGlobalTestEnvironment(new T
 
 namespace keplo::test {
 
-TTempFolder::TTempFolder() {
-    std::string Template = ::testing::TempDir() + "keplo-db-XXXXXX";
-    if (!::mkdtemp(Template.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = Template;
-}
-
-TTempFolder::~TTempFolder() {
-    std::error_code Ignored;
-    // Folders a test made read-only must be writable again to be emptied.
-    for (const auto& Entry : std::filesystem::recursive_directory_iterator(FPath, Ignored))
-        if (Entry.is_directory(Ignored) && !Entry.is_symlink(Ignored))
-            ::chmod(Entry.path().c_str(), 0700);
-    ::chmod(FPath.c_str(), 0700);
-    std::filesystem::remove_all(FPath, Ignored);
-}
-
 std::string ReadFile(const std::string& Name) {
     std::ifstream In(Name, std::ios::binary);
     if (!In) return "<missing>";

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the database file tests: a private folder per test, whole-file reads and
-// writes, and a child process that runs without root's privileges.
+// Helpers of the database file tests: whole-file reads and writes (the private folder per
+// test comes from TempFolder.h), and a child process that runs without root's privileges.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -8,21 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace keplo::test {
-
-// A new empty folder of the test's own, removed with everything in it at the end.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    const std::string& Path() const { return FPath; }
-    std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
-
-private:
-    std::string FPath;
-};
 
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::string& Name);

@@ -173,7 +173,7 @@ TEST_F(ItemDialogTest, OkStoresTheSixValuesAndTheCommentAndKeepsThoseBeyondTheCo
     EXPECT_EQ(After.Values[3], "a b;c");
     EXPECT_EQ(After.Values[4], Before.Values[4]);
     EXPECT_EQ(After.Values[5], Before.Values[5]);
-    // Line breaks are kept as CR LF, as the file has always held them.
+    // Line breaks are stored as CR LF.
     EXPECT_EQ(After.Comment, Cp("строка 1\r\nстрока 2"));
     EXPECT_EQ(Pwd.Items[0], Others[0]);
     EXPECT_EQ(Pwd.Items[5], Others[1]);

@@ -1,8 +1,11 @@
-// HAVAL: the three compressions written out step by step (the phase permutations, word
-// orders and step constants fixed in place), the padding with its tail, and the folds.
+// HAVAL: one compression over the pass count, its steps unrolled at compile time from the
+// tables of phase permutations, word orders and step constants; the padding with its tail,
+// and the folds.
 #include "crypto/hashes/Haval.h"
 
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "base/Wipe.h"
 #include "crypto/ByteHelpers.h"
@@ -31,36 +34,113 @@ constexpr uint8_t kKnownAnswer256[32] = {
 constexpr uint32_t kStartWords[8] = {0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344,
                                      0xA4093822, 0x299F31D0, 0x082EFA98, 0xEC4E6C89};
 
-inline uint32_t Word(const uint8_t* Block, int Index) {
+[[gnu::always_inline]] inline uint32_t Word(const uint8_t* Block, int Index) {
     return LoadLE32(Block + 4 * Index);
 }
 
 // The Boolean functions F1 to F5, arguments in the order x6 ... x0, in factored forms of
 // the published sums of products.
-inline uint32_t F1(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F1(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X1 & (X4 ^ X0)) ^ (X2 & X5) ^ (X3 & X6) ^ X0;
 }
-inline uint32_t F2(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F2(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X2 & ((X1 & ~X3) ^ (X4 & X5) ^ X6 ^ X0)) ^ (X4 & (X1 ^ X5)) ^ (X3 & X5) ^ X0;
 }
-inline uint32_t F3(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F3(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X3 & ((X1 & X2) ^ X6 ^ X0)) ^ (X1 & X4) ^ (X2 & X5) ^ X0;
 }
-inline uint32_t F4(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F4(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X4 & ((X5 & ~X2) ^ (X3 & ~X6) ^ X1 ^ X6 ^ X0)) ^ (X3 & ((X1 & X2) ^ X5 ^ X6)) ^
            (X2 & X6) ^ X0;
 }
-inline uint32_t F5(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3, uint32_t X2, uint32_t X1,
-                   uint32_t X0) {
+[[gnu::always_inline]] inline uint32_t F5(uint32_t X6, uint32_t X5, uint32_t X4, uint32_t X3,
+                                          uint32_t X2, uint32_t X1, uint32_t X0) {
     return (X0 & ((X1 & X2 & X3) ^ ~X5)) ^ (X1 & X4) ^ (X2 & X5) ^ (X3 & X6);
 }
 
-inline uint32_t Step(uint32_t F, uint32_t Replaced, uint32_t W, uint32_t K) {
+[[gnu::always_inline]] inline uint32_t Step(uint32_t F, uint32_t Replaced, uint32_t W, uint32_t K) {
     return RotateRight32(F, 7) + RotateRight32(Replaced, 11) + W + K;
+}
+
+// The phase permutations: for 3, 4 and 5 passes, pass by pass, the state word that each
+// argument x6 ... x0 of the pass's function takes at the pass's first step. The state turns by
+// one word per step, so step s takes, for every argument, the word s below it (modulo 8).
+// clang-format off
+constexpr uint8_t kPhase[3][5][7] = {
+    {{1, 0, 3, 5, 6, 2, 4}, {4, 2, 1, 0, 5, 3, 6}, {6, 1, 2, 3, 4, 5, 0}},
+    {{2, 6, 1, 4, 5, 3, 0}, {3, 5, 2, 0, 1, 6, 4}, {1, 4, 3, 6, 0, 2, 5}, {6, 4, 0, 5, 2, 1, 3}},
+    {{3, 4, 1, 0, 5, 2, 6}, {6, 2, 1, 0, 3, 4, 5}, {2, 6, 0, 4, 3, 1, 5}, {1, 5, 3, 2, 0, 4, 6}, {2, 5, 0, 6, 4, 3, 1}},
+};
+
+// The order in which each pass reads the block's 32 words.
+constexpr uint8_t kWordOrder[5][32] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
+    {5, 14, 26, 18, 11, 28, 7, 16, 0, 23, 20, 22, 1, 10, 4, 8, 30, 3, 21, 9, 17, 24, 29, 6, 19, 12, 15, 13, 2, 25, 31, 27},
+    {19, 9, 4, 20, 28, 17, 8, 22, 29, 14, 25, 12, 24, 30, 16, 26, 31, 15, 7, 3, 1, 0, 18, 27, 13, 6, 21, 10, 23, 11, 5, 2},
+    {24, 4, 0, 14, 2, 7, 28, 23, 26, 6, 30, 20, 18, 25, 19, 3, 22, 11, 31, 21, 8, 27, 12, 9, 1, 29, 5, 15, 17, 10, 16, 13},
+    {27, 3, 21, 26, 17, 11, 20, 29, 19, 0, 12, 7, 13, 8, 31, 10, 5, 9, 14, 30, 18, 6, 28, 24, 2, 23, 16, 22, 4, 1, 25, 15},
+};
+
+// The step constants of each pass: the fraction of pi following the start words (none in the
+// first pass).
+constexpr uint32_t kConstants[5][32] = {
+    {},
+    {0x452821E6, 0x38D01377, 0xBE5466CF, 0x34E90C6C, 0xC0AC29B7, 0xC97C50DD, 0x3F84D5B5, 0xB5470917, 0x9216D5D9, 0x8979FB1B, 0xD1310BA6, 0x98DFB5AC, 0x2FFD72DB, 0xD01ADFB7, 0xB8E1AFED, 0x6A267E96, 0xBA7C9045, 0xF12C7F99, 0x24A19947, 0xB3916CF7, 0x0801F2E2, 0x858EFC16, 0x636920D8, 0x71574E69, 0xA458FEA3, 0xF4933D7E, 0x0D95748F, 0x728EB658, 0x718BCD58, 0x82154AEE, 0x7B54A41D, 0xC25A59B5},
+    {0x9C30D539, 0x2AF26013, 0xC5D1B023, 0x286085F0, 0xCA417918, 0xB8DB38EF, 0x8E79DCB0, 0x603A180E, 0x6C9E0E8B, 0xB01E8A3E, 0xD71577C1, 0xBD314B27, 0x78AF2FDA, 0x55605C60, 0xE65525F3, 0xAA55AB94, 0x57489862, 0x63E81440, 0x55CA396A, 0x2AAB10B6, 0xB4CC5C34, 0x1141E8CE, 0xA15486AF, 0x7C72E993, 0xB3EE1411, 0x636FBC2A, 0x2BA9C55D, 0x741831F6, 0xCE5C3E16, 0x9B87931E, 0xAFD6BA33, 0x6C24CF5C},
+    {0x7A325381, 0x28958677, 0x3B8F4898, 0x6B4BB9AF, 0xC4BFE81B, 0x66282193, 0x61D809CC, 0xFB21A991, 0x487CAC60, 0x5DEC8032, 0xEF845D5D, 0xE98575B1, 0xDC262302, 0xEB651B88, 0x23893E81, 0xD396ACC5, 0x0F6D6FF3, 0x83F44239, 0x2E0B4482, 0xA4842004, 0x69C8F04A, 0x9E1F9B5E, 0x21C66842, 0xF6E96C9A, 0x670C9C61, 0xABD388F0, 0x6A51A0D2, 0xD8542F68, 0x960FA728, 0xAB5133A3, 0x6EEF0B6C, 0x137A3BE4},
+    {0xBA3BF050, 0x7EFB2A98, 0xA1F1651D, 0x39AF0176, 0x66CA593E, 0x82430E88, 0x8CEE8619, 0x456F9FB4, 0x7D84A5C3, 0x3B8B5EBE, 0xE06F75D8, 0x85C12073, 0x401A449F, 0x56C16AA6, 0x4ED3AA62, 0x363F7706, 0x1BFEDF72, 0x429B023D, 0x37D0D724, 0xD00A1248, 0xDB0FEAD3, 0x49F1C09B, 0x075372C9, 0x80991B7B, 0x25D479D8, 0xF6E8DEF7, 0xE3FE501A, 0xB6794C3B, 0x976CE0BD, 0x04C006BA, 0xC1A94FB6, 0x409F60C4},
+};
+// clang-format on
+
+// The Boolean function of each pass: F1 in the first pass, F5 in the fifth.
+template <int Pass>
+[[gnu::always_inline]] inline uint32_t PassFunction(uint32_t X6, uint32_t X5, uint32_t X4,
+                                                    uint32_t X3, uint32_t X2, uint32_t X1,
+                                                    uint32_t X0) {
+    if constexpr (Pass == 0)
+        return F1(X6, X5, X4, X3, X2, X1, X0);
+    else if constexpr (Pass == 1)
+        return F2(X6, X5, X4, X3, X2, X1, X0);
+    else if constexpr (Pass == 2)
+        return F3(X6, X5, X4, X3, X2, X1, X0);
+    else if constexpr (Pass == 3)
+        return F4(X6, X5, X4, X3, X2, X1, X0);
+    else
+        return F5(X6, X5, X4, X3, X2, X1, X0);
+}
+
+// Step J of a compression with Passes passes: it replaces word 7 - J mod 8 of the state T.
+template <int Passes, int J, std::size_t... Arg>
+[[gnu::always_inline]] inline void PassStep(uint32_t (&T)[8], const uint8_t* Block,
+                                            std::index_sequence<Arg...>) {
+    constexpr int Pass = J / 32, S = J % 32, Replaced = 7 - S % 8;
+    T[Replaced] = Step(PassFunction<Pass>(T[(kPhase[Passes - 3][Pass][Arg] + 8 - S % 8) % 8]...),
+                       T[Replaced], Word(Block, kWordOrder[Pass][S]), kConstants[Pass][S]);
+}
+
+template <int Passes, std::size_t... J>
+[[gnu::always_inline]] inline void AllSteps(uint32_t (&T)[8], const uint8_t* Block,
+                                            std::index_sequence<J...>) {
+    (PassStep<Passes, int(J)>(T, Block, std::make_index_sequence<7>{}), ...);
+}
+
+// One compression with 3, 4 or 5 passes of 32 steps, all written out at compile time.
+template <int Passes> void CompressWith(uint32_t* State, const uint8_t* Block) {
+    uint32_t T[8] = {State[0], State[1], State[2], State[3],
+                     State[4], State[5], State[6], State[7]};
+    AllSteps<Passes>(T, Block, std::make_index_sequence<32 * Passes>{});
+    State[0] += T[0];
+    State[1] += T[1];
+    State[2] += T[2];
+    State[3] += T[3];
+    State[4] += T[4];
+    State[5] += T[5];
+    State[6] += T[6];
+    State[7] += T[7];
 }
 
 // Folds the eight state words S down to the digest size (bytes). The 128-, 192- and 224-bit
@@ -150,13 +230,13 @@ void THash_Haval256::Reset() {
 void THash_Haval256::Compress(const uint8_t* Block) {
     switch (FPasses) {
     case 3:
-        CompressPasses3(Block);
+        CompressWith<3>(StateWords, Block);
         break;
     case 4:
-        CompressPasses4(Block);
+        CompressWith<4>(StateWords, Block);
         break;
     default:
-        CompressPasses5(Block);
+        CompressWith<5>(StateWords, Block);
         break;
     }
 }
@@ -204,441 +284,4 @@ void THash_Haval256::Finish() {
     ApplyChainedProtection(false);
 }
 
-void THash_Haval256::CompressPasses3(const uint8_t* Block) {
-    uint32_t T0 = StateWords[0], T1 = StateWords[1], T2 = StateWords[2], T3 = StateWords[3],
-             T4 = StateWords[4], T5 = StateWords[5], T6 = StateWords[6], T7 = StateWords[7];
-
-    T7 = Step(F1(T1, T0, T3, T5, T6, T2, T4), T7, Word(Block, 0), 0);
-    T6 = Step(F1(T0, T7, T2, T4, T5, T1, T3), T6, Word(Block, 1), 0);
-    T5 = Step(F1(T7, T6, T1, T3, T4, T0, T2), T5, Word(Block, 2), 0);
-    T4 = Step(F1(T6, T5, T0, T2, T3, T7, T1), T4, Word(Block, 3), 0);
-    T3 = Step(F1(T5, T4, T7, T1, T2, T6, T0), T3, Word(Block, 4), 0);
-    T2 = Step(F1(T4, T3, T6, T0, T1, T5, T7), T2, Word(Block, 5), 0);
-    T1 = Step(F1(T3, T2, T5, T7, T0, T4, T6), T1, Word(Block, 6), 0);
-    T0 = Step(F1(T2, T1, T4, T6, T7, T3, T5), T0, Word(Block, 7), 0);
-    T7 = Step(F1(T1, T0, T3, T5, T6, T2, T4), T7, Word(Block, 8), 0);
-    T6 = Step(F1(T0, T7, T2, T4, T5, T1, T3), T6, Word(Block, 9), 0);
-    T5 = Step(F1(T7, T6, T1, T3, T4, T0, T2), T5, Word(Block, 10), 0);
-    T4 = Step(F1(T6, T5, T0, T2, T3, T7, T1), T4, Word(Block, 11), 0);
-    T3 = Step(F1(T5, T4, T7, T1, T2, T6, T0), T3, Word(Block, 12), 0);
-    T2 = Step(F1(T4, T3, T6, T0, T1, T5, T7), T2, Word(Block, 13), 0);
-    T1 = Step(F1(T3, T2, T5, T7, T0, T4, T6), T1, Word(Block, 14), 0);
-    T0 = Step(F1(T2, T1, T4, T6, T7, T3, T5), T0, Word(Block, 15), 0);
-    T7 = Step(F1(T1, T0, T3, T5, T6, T2, T4), T7, Word(Block, 16), 0);
-    T6 = Step(F1(T0, T7, T2, T4, T5, T1, T3), T6, Word(Block, 17), 0);
-    T5 = Step(F1(T7, T6, T1, T3, T4, T0, T2), T5, Word(Block, 18), 0);
-    T4 = Step(F1(T6, T5, T0, T2, T3, T7, T1), T4, Word(Block, 19), 0);
-    T3 = Step(F1(T5, T4, T7, T1, T2, T6, T0), T3, Word(Block, 20), 0);
-    T2 = Step(F1(T4, T3, T6, T0, T1, T5, T7), T2, Word(Block, 21), 0);
-    T1 = Step(F1(T3, T2, T5, T7, T0, T4, T6), T1, Word(Block, 22), 0);
-    T0 = Step(F1(T2, T1, T4, T6, T7, T3, T5), T0, Word(Block, 23), 0);
-    T7 = Step(F1(T1, T0, T3, T5, T6, T2, T4), T7, Word(Block, 24), 0);
-    T6 = Step(F1(T0, T7, T2, T4, T5, T1, T3), T6, Word(Block, 25), 0);
-    T5 = Step(F1(T7, T6, T1, T3, T4, T0, T2), T5, Word(Block, 26), 0);
-    T4 = Step(F1(T6, T5, T0, T2, T3, T7, T1), T4, Word(Block, 27), 0);
-    T3 = Step(F1(T5, T4, T7, T1, T2, T6, T0), T3, Word(Block, 28), 0);
-    T2 = Step(F1(T4, T3, T6, T0, T1, T5, T7), T2, Word(Block, 29), 0);
-    T1 = Step(F1(T3, T2, T5, T7, T0, T4, T6), T1, Word(Block, 30), 0);
-    T0 = Step(F1(T2, T1, T4, T6, T7, T3, T5), T0, Word(Block, 31), 0);
-
-    T7 = Step(F2(T4, T2, T1, T0, T5, T3, T6), T7, Word(Block, 5), 0x452821E6);
-    T6 = Step(F2(T3, T1, T0, T7, T4, T2, T5), T6, Word(Block, 14), 0x38D01377);
-    T5 = Step(F2(T2, T0, T7, T6, T3, T1, T4), T5, Word(Block, 26), 0xBE5466CF);
-    T4 = Step(F2(T1, T7, T6, T5, T2, T0, T3), T4, Word(Block, 18), 0x34E90C6C);
-    T3 = Step(F2(T0, T6, T5, T4, T1, T7, T2), T3, Word(Block, 11), 0xC0AC29B7);
-    T2 = Step(F2(T7, T5, T4, T3, T0, T6, T1), T2, Word(Block, 28), 0xC97C50DD);
-    T1 = Step(F2(T6, T4, T3, T2, T7, T5, T0), T1, Word(Block, 7), 0x3F84D5B5);
-    T0 = Step(F2(T5, T3, T2, T1, T6, T4, T7), T0, Word(Block, 16), 0xB5470917);
-    T7 = Step(F2(T4, T2, T1, T0, T5, T3, T6), T7, Word(Block, 0), 0x9216D5D9);
-    T6 = Step(F2(T3, T1, T0, T7, T4, T2, T5), T6, Word(Block, 23), 0x8979FB1B);
-    T5 = Step(F2(T2, T0, T7, T6, T3, T1, T4), T5, Word(Block, 20), 0xD1310BA6);
-    T4 = Step(F2(T1, T7, T6, T5, T2, T0, T3), T4, Word(Block, 22), 0x98DFB5AC);
-    T3 = Step(F2(T0, T6, T5, T4, T1, T7, T2), T3, Word(Block, 1), 0x2FFD72DB);
-    T2 = Step(F2(T7, T5, T4, T3, T0, T6, T1), T2, Word(Block, 10), 0xD01ADFB7);
-    T1 = Step(F2(T6, T4, T3, T2, T7, T5, T0), T1, Word(Block, 4), 0xB8E1AFED);
-    T0 = Step(F2(T5, T3, T2, T1, T6, T4, T7), T0, Word(Block, 8), 0x6A267E96);
-    T7 = Step(F2(T4, T2, T1, T0, T5, T3, T6), T7, Word(Block, 30), 0xBA7C9045);
-    T6 = Step(F2(T3, T1, T0, T7, T4, T2, T5), T6, Word(Block, 3), 0xF12C7F99);
-    T5 = Step(F2(T2, T0, T7, T6, T3, T1, T4), T5, Word(Block, 21), 0x24A19947);
-    T4 = Step(F2(T1, T7, T6, T5, T2, T0, T3), T4, Word(Block, 9), 0xB3916CF7);
-    T3 = Step(F2(T0, T6, T5, T4, T1, T7, T2), T3, Word(Block, 17), 0x0801F2E2);
-    T2 = Step(F2(T7, T5, T4, T3, T0, T6, T1), T2, Word(Block, 24), 0x858EFC16);
-    T1 = Step(F2(T6, T4, T3, T2, T7, T5, T0), T1, Word(Block, 29), 0x636920D8);
-    T0 = Step(F2(T5, T3, T2, T1, T6, T4, T7), T0, Word(Block, 6), 0x71574E69);
-    T7 = Step(F2(T4, T2, T1, T0, T5, T3, T6), T7, Word(Block, 19), 0xA458FEA3);
-    T6 = Step(F2(T3, T1, T0, T7, T4, T2, T5), T6, Word(Block, 12), 0xF4933D7E);
-    T5 = Step(F2(T2, T0, T7, T6, T3, T1, T4), T5, Word(Block, 15), 0x0D95748F);
-    T4 = Step(F2(T1, T7, T6, T5, T2, T0, T3), T4, Word(Block, 13), 0x728EB658);
-    T3 = Step(F2(T0, T6, T5, T4, T1, T7, T2), T3, Word(Block, 2), 0x718BCD58);
-    T2 = Step(F2(T7, T5, T4, T3, T0, T6, T1), T2, Word(Block, 25), 0x82154AEE);
-    T1 = Step(F2(T6, T4, T3, T2, T7, T5, T0), T1, Word(Block, 31), 0x7B54A41D);
-    T0 = Step(F2(T5, T3, T2, T1, T6, T4, T7), T0, Word(Block, 27), 0xC25A59B5);
-
-    T7 = Step(F3(T6, T1, T2, T3, T4, T5, T0), T7, Word(Block, 19), 0x9C30D539);
-    T6 = Step(F3(T5, T0, T1, T2, T3, T4, T7), T6, Word(Block, 9), 0x2AF26013);
-    T5 = Step(F3(T4, T7, T0, T1, T2, T3, T6), T5, Word(Block, 4), 0xC5D1B023);
-    T4 = Step(F3(T3, T6, T7, T0, T1, T2, T5), T4, Word(Block, 20), 0x286085F0);
-    T3 = Step(F3(T2, T5, T6, T7, T0, T1, T4), T3, Word(Block, 28), 0xCA417918);
-    T2 = Step(F3(T1, T4, T5, T6, T7, T0, T3), T2, Word(Block, 17), 0xB8DB38EF);
-    T1 = Step(F3(T0, T3, T4, T5, T6, T7, T2), T1, Word(Block, 8), 0x8E79DCB0);
-    T0 = Step(F3(T7, T2, T3, T4, T5, T6, T1), T0, Word(Block, 22), 0x603A180E);
-    T7 = Step(F3(T6, T1, T2, T3, T4, T5, T0), T7, Word(Block, 29), 0x6C9E0E8B);
-    T6 = Step(F3(T5, T0, T1, T2, T3, T4, T7), T6, Word(Block, 14), 0xB01E8A3E);
-    T5 = Step(F3(T4, T7, T0, T1, T2, T3, T6), T5, Word(Block, 25), 0xD71577C1);
-    T4 = Step(F3(T3, T6, T7, T0, T1, T2, T5), T4, Word(Block, 12), 0xBD314B27);
-    T3 = Step(F3(T2, T5, T6, T7, T0, T1, T4), T3, Word(Block, 24), 0x78AF2FDA);
-    T2 = Step(F3(T1, T4, T5, T6, T7, T0, T3), T2, Word(Block, 30), 0x55605C60);
-    T1 = Step(F3(T0, T3, T4, T5, T6, T7, T2), T1, Word(Block, 16), 0xE65525F3);
-    T0 = Step(F3(T7, T2, T3, T4, T5, T6, T1), T0, Word(Block, 26), 0xAA55AB94);
-    T7 = Step(F3(T6, T1, T2, T3, T4, T5, T0), T7, Word(Block, 31), 0x57489862);
-    T6 = Step(F3(T5, T0, T1, T2, T3, T4, T7), T6, Word(Block, 15), 0x63E81440);
-    T5 = Step(F3(T4, T7, T0, T1, T2, T3, T6), T5, Word(Block, 7), 0x55CA396A);
-    T4 = Step(F3(T3, T6, T7, T0, T1, T2, T5), T4, Word(Block, 3), 0x2AAB10B6);
-    T3 = Step(F3(T2, T5, T6, T7, T0, T1, T4), T3, Word(Block, 1), 0xB4CC5C34);
-    T2 = Step(F3(T1, T4, T5, T6, T7, T0, T3), T2, Word(Block, 0), 0x1141E8CE);
-    T1 = Step(F3(T0, T3, T4, T5, T6, T7, T2), T1, Word(Block, 18), 0xA15486AF);
-    T0 = Step(F3(T7, T2, T3, T4, T5, T6, T1), T0, Word(Block, 27), 0x7C72E993);
-    T7 = Step(F3(T6, T1, T2, T3, T4, T5, T0), T7, Word(Block, 13), 0xB3EE1411);
-    T6 = Step(F3(T5, T0, T1, T2, T3, T4, T7), T6, Word(Block, 6), 0x636FBC2A);
-    T5 = Step(F3(T4, T7, T0, T1, T2, T3, T6), T5, Word(Block, 21), 0x2BA9C55D);
-    T4 = Step(F3(T3, T6, T7, T0, T1, T2, T5), T4, Word(Block, 10), 0x741831F6);
-    T3 = Step(F3(T2, T5, T6, T7, T0, T1, T4), T3, Word(Block, 23), 0xCE5C3E16);
-    T2 = Step(F3(T1, T4, T5, T6, T7, T0, T3), T2, Word(Block, 11), 0x9B87931E);
-    T1 = Step(F3(T0, T3, T4, T5, T6, T7, T2), T1, Word(Block, 5), 0xAFD6BA33);
-    T0 = Step(F3(T7, T2, T3, T4, T5, T6, T1), T0, Word(Block, 2), 0x6C24CF5C);
-
-    StateWords[0] += T0;
-    StateWords[1] += T1;
-    StateWords[2] += T2;
-    StateWords[3] += T3;
-    StateWords[4] += T4;
-    StateWords[5] += T5;
-    StateWords[6] += T6;
-    StateWords[7] += T7;
-}
-
-void THash_Haval256::CompressPasses4(const uint8_t* Block) {
-    uint32_t T0 = StateWords[0], T1 = StateWords[1], T2 = StateWords[2], T3 = StateWords[3],
-             T4 = StateWords[4], T5 = StateWords[5], T6 = StateWords[6], T7 = StateWords[7];
-
-    T7 = Step(F1(T2, T6, T1, T4, T5, T3, T0), T7, Word(Block, 0), 0);
-    T6 = Step(F1(T1, T5, T0, T3, T4, T2, T7), T6, Word(Block, 1), 0);
-    T5 = Step(F1(T0, T4, T7, T2, T3, T1, T6), T5, Word(Block, 2), 0);
-    T4 = Step(F1(T7, T3, T6, T1, T2, T0, T5), T4, Word(Block, 3), 0);
-    T3 = Step(F1(T6, T2, T5, T0, T1, T7, T4), T3, Word(Block, 4), 0);
-    T2 = Step(F1(T5, T1, T4, T7, T0, T6, T3), T2, Word(Block, 5), 0);
-    T1 = Step(F1(T4, T0, T3, T6, T7, T5, T2), T1, Word(Block, 6), 0);
-    T0 = Step(F1(T3, T7, T2, T5, T6, T4, T1), T0, Word(Block, 7), 0);
-    T7 = Step(F1(T2, T6, T1, T4, T5, T3, T0), T7, Word(Block, 8), 0);
-    T6 = Step(F1(T1, T5, T0, T3, T4, T2, T7), T6, Word(Block, 9), 0);
-    T5 = Step(F1(T0, T4, T7, T2, T3, T1, T6), T5, Word(Block, 10), 0);
-    T4 = Step(F1(T7, T3, T6, T1, T2, T0, T5), T4, Word(Block, 11), 0);
-    T3 = Step(F1(T6, T2, T5, T0, T1, T7, T4), T3, Word(Block, 12), 0);
-    T2 = Step(F1(T5, T1, T4, T7, T0, T6, T3), T2, Word(Block, 13), 0);
-    T1 = Step(F1(T4, T0, T3, T6, T7, T5, T2), T1, Word(Block, 14), 0);
-    T0 = Step(F1(T3, T7, T2, T5, T6, T4, T1), T0, Word(Block, 15), 0);
-    T7 = Step(F1(T2, T6, T1, T4, T5, T3, T0), T7, Word(Block, 16), 0);
-    T6 = Step(F1(T1, T5, T0, T3, T4, T2, T7), T6, Word(Block, 17), 0);
-    T5 = Step(F1(T0, T4, T7, T2, T3, T1, T6), T5, Word(Block, 18), 0);
-    T4 = Step(F1(T7, T3, T6, T1, T2, T0, T5), T4, Word(Block, 19), 0);
-    T3 = Step(F1(T6, T2, T5, T0, T1, T7, T4), T3, Word(Block, 20), 0);
-    T2 = Step(F1(T5, T1, T4, T7, T0, T6, T3), T2, Word(Block, 21), 0);
-    T1 = Step(F1(T4, T0, T3, T6, T7, T5, T2), T1, Word(Block, 22), 0);
-    T0 = Step(F1(T3, T7, T2, T5, T6, T4, T1), T0, Word(Block, 23), 0);
-    T7 = Step(F1(T2, T6, T1, T4, T5, T3, T0), T7, Word(Block, 24), 0);
-    T6 = Step(F1(T1, T5, T0, T3, T4, T2, T7), T6, Word(Block, 25), 0);
-    T5 = Step(F1(T0, T4, T7, T2, T3, T1, T6), T5, Word(Block, 26), 0);
-    T4 = Step(F1(T7, T3, T6, T1, T2, T0, T5), T4, Word(Block, 27), 0);
-    T3 = Step(F1(T6, T2, T5, T0, T1, T7, T4), T3, Word(Block, 28), 0);
-    T2 = Step(F1(T5, T1, T4, T7, T0, T6, T3), T2, Word(Block, 29), 0);
-    T1 = Step(F1(T4, T0, T3, T6, T7, T5, T2), T1, Word(Block, 30), 0);
-    T0 = Step(F1(T3, T7, T2, T5, T6, T4, T1), T0, Word(Block, 31), 0);
-
-    T7 = Step(F2(T3, T5, T2, T0, T1, T6, T4), T7, Word(Block, 5), 0x452821E6);
-    T6 = Step(F2(T2, T4, T1, T7, T0, T5, T3), T6, Word(Block, 14), 0x38D01377);
-    T5 = Step(F2(T1, T3, T0, T6, T7, T4, T2), T5, Word(Block, 26), 0xBE5466CF);
-    T4 = Step(F2(T0, T2, T7, T5, T6, T3, T1), T4, Word(Block, 18), 0x34E90C6C);
-    T3 = Step(F2(T7, T1, T6, T4, T5, T2, T0), T3, Word(Block, 11), 0xC0AC29B7);
-    T2 = Step(F2(T6, T0, T5, T3, T4, T1, T7), T2, Word(Block, 28), 0xC97C50DD);
-    T1 = Step(F2(T5, T7, T4, T2, T3, T0, T6), T1, Word(Block, 7), 0x3F84D5B5);
-    T0 = Step(F2(T4, T6, T3, T1, T2, T7, T5), T0, Word(Block, 16), 0xB5470917);
-    T7 = Step(F2(T3, T5, T2, T0, T1, T6, T4), T7, Word(Block, 0), 0x9216D5D9);
-    T6 = Step(F2(T2, T4, T1, T7, T0, T5, T3), T6, Word(Block, 23), 0x8979FB1B);
-    T5 = Step(F2(T1, T3, T0, T6, T7, T4, T2), T5, Word(Block, 20), 0xD1310BA6);
-    T4 = Step(F2(T0, T2, T7, T5, T6, T3, T1), T4, Word(Block, 22), 0x98DFB5AC);
-    T3 = Step(F2(T7, T1, T6, T4, T5, T2, T0), T3, Word(Block, 1), 0x2FFD72DB);
-    T2 = Step(F2(T6, T0, T5, T3, T4, T1, T7), T2, Word(Block, 10), 0xD01ADFB7);
-    T1 = Step(F2(T5, T7, T4, T2, T3, T0, T6), T1, Word(Block, 4), 0xB8E1AFED);
-    T0 = Step(F2(T4, T6, T3, T1, T2, T7, T5), T0, Word(Block, 8), 0x6A267E96);
-    T7 = Step(F2(T3, T5, T2, T0, T1, T6, T4), T7, Word(Block, 30), 0xBA7C9045);
-    T6 = Step(F2(T2, T4, T1, T7, T0, T5, T3), T6, Word(Block, 3), 0xF12C7F99);
-    T5 = Step(F2(T1, T3, T0, T6, T7, T4, T2), T5, Word(Block, 21), 0x24A19947);
-    T4 = Step(F2(T0, T2, T7, T5, T6, T3, T1), T4, Word(Block, 9), 0xB3916CF7);
-    T3 = Step(F2(T7, T1, T6, T4, T5, T2, T0), T3, Word(Block, 17), 0x0801F2E2);
-    T2 = Step(F2(T6, T0, T5, T3, T4, T1, T7), T2, Word(Block, 24), 0x858EFC16);
-    T1 = Step(F2(T5, T7, T4, T2, T3, T0, T6), T1, Word(Block, 29), 0x636920D8);
-    T0 = Step(F2(T4, T6, T3, T1, T2, T7, T5), T0, Word(Block, 6), 0x71574E69);
-    T7 = Step(F2(T3, T5, T2, T0, T1, T6, T4), T7, Word(Block, 19), 0xA458FEA3);
-    T6 = Step(F2(T2, T4, T1, T7, T0, T5, T3), T6, Word(Block, 12), 0xF4933D7E);
-    T5 = Step(F2(T1, T3, T0, T6, T7, T4, T2), T5, Word(Block, 15), 0x0D95748F);
-    T4 = Step(F2(T0, T2, T7, T5, T6, T3, T1), T4, Word(Block, 13), 0x728EB658);
-    T3 = Step(F2(T7, T1, T6, T4, T5, T2, T0), T3, Word(Block, 2), 0x718BCD58);
-    T2 = Step(F2(T6, T0, T5, T3, T4, T1, T7), T2, Word(Block, 25), 0x82154AEE);
-    T1 = Step(F2(T5, T7, T4, T2, T3, T0, T6), T1, Word(Block, 31), 0x7B54A41D);
-    T0 = Step(F2(T4, T6, T3, T1, T2, T7, T5), T0, Word(Block, 27), 0xC25A59B5);
-
-    T7 = Step(F3(T1, T4, T3, T6, T0, T2, T5), T7, Word(Block, 19), 0x9C30D539);
-    T6 = Step(F3(T0, T3, T2, T5, T7, T1, T4), T6, Word(Block, 9), 0x2AF26013);
-    T5 = Step(F3(T7, T2, T1, T4, T6, T0, T3), T5, Word(Block, 4), 0xC5D1B023);
-    T4 = Step(F3(T6, T1, T0, T3, T5, T7, T2), T4, Word(Block, 20), 0x286085F0);
-    T3 = Step(F3(T5, T0, T7, T2, T4, T6, T1), T3, Word(Block, 28), 0xCA417918);
-    T2 = Step(F3(T4, T7, T6, T1, T3, T5, T0), T2, Word(Block, 17), 0xB8DB38EF);
-    T1 = Step(F3(T3, T6, T5, T0, T2, T4, T7), T1, Word(Block, 8), 0x8E79DCB0);
-    T0 = Step(F3(T2, T5, T4, T7, T1, T3, T6), T0, Word(Block, 22), 0x603A180E);
-    T7 = Step(F3(T1, T4, T3, T6, T0, T2, T5), T7, Word(Block, 29), 0x6C9E0E8B);
-    T6 = Step(F3(T0, T3, T2, T5, T7, T1, T4), T6, Word(Block, 14), 0xB01E8A3E);
-    T5 = Step(F3(T7, T2, T1, T4, T6, T0, T3), T5, Word(Block, 25), 0xD71577C1);
-    T4 = Step(F3(T6, T1, T0, T3, T5, T7, T2), T4, Word(Block, 12), 0xBD314B27);
-    T3 = Step(F3(T5, T0, T7, T2, T4, T6, T1), T3, Word(Block, 24), 0x78AF2FDA);
-    T2 = Step(F3(T4, T7, T6, T1, T3, T5, T0), T2, Word(Block, 30), 0x55605C60);
-    T1 = Step(F3(T3, T6, T5, T0, T2, T4, T7), T1, Word(Block, 16), 0xE65525F3);
-    T0 = Step(F3(T2, T5, T4, T7, T1, T3, T6), T0, Word(Block, 26), 0xAA55AB94);
-    T7 = Step(F3(T1, T4, T3, T6, T0, T2, T5), T7, Word(Block, 31), 0x57489862);
-    T6 = Step(F3(T0, T3, T2, T5, T7, T1, T4), T6, Word(Block, 15), 0x63E81440);
-    T5 = Step(F3(T7, T2, T1, T4, T6, T0, T3), T5, Word(Block, 7), 0x55CA396A);
-    T4 = Step(F3(T6, T1, T0, T3, T5, T7, T2), T4, Word(Block, 3), 0x2AAB10B6);
-    T3 = Step(F3(T5, T0, T7, T2, T4, T6, T1), T3, Word(Block, 1), 0xB4CC5C34);
-    T2 = Step(F3(T4, T7, T6, T1, T3, T5, T0), T2, Word(Block, 0), 0x1141E8CE);
-    T1 = Step(F3(T3, T6, T5, T0, T2, T4, T7), T1, Word(Block, 18), 0xA15486AF);
-    T0 = Step(F3(T2, T5, T4, T7, T1, T3, T6), T0, Word(Block, 27), 0x7C72E993);
-    T7 = Step(F3(T1, T4, T3, T6, T0, T2, T5), T7, Word(Block, 13), 0xB3EE1411);
-    T6 = Step(F3(T0, T3, T2, T5, T7, T1, T4), T6, Word(Block, 6), 0x636FBC2A);
-    T5 = Step(F3(T7, T2, T1, T4, T6, T0, T3), T5, Word(Block, 21), 0x2BA9C55D);
-    T4 = Step(F3(T6, T1, T0, T3, T5, T7, T2), T4, Word(Block, 10), 0x741831F6);
-    T3 = Step(F3(T5, T0, T7, T2, T4, T6, T1), T3, Word(Block, 23), 0xCE5C3E16);
-    T2 = Step(F3(T4, T7, T6, T1, T3, T5, T0), T2, Word(Block, 11), 0x9B87931E);
-    T1 = Step(F3(T3, T6, T5, T0, T2, T4, T7), T1, Word(Block, 5), 0xAFD6BA33);
-    T0 = Step(F3(T2, T5, T4, T7, T1, T3, T6), T0, Word(Block, 2), 0x6C24CF5C);
-
-    T7 = Step(F4(T6, T4, T0, T5, T2, T1, T3), T7, Word(Block, 24), 0x7A325381);
-    T6 = Step(F4(T5, T3, T7, T4, T1, T0, T2), T6, Word(Block, 4), 0x28958677);
-    T5 = Step(F4(T4, T2, T6, T3, T0, T7, T1), T5, Word(Block, 0), 0x3B8F4898);
-    T4 = Step(F4(T3, T1, T5, T2, T7, T6, T0), T4, Word(Block, 14), 0x6B4BB9AF);
-    T3 = Step(F4(T2, T0, T4, T1, T6, T5, T7), T3, Word(Block, 2), 0xC4BFE81B);
-    T2 = Step(F4(T1, T7, T3, T0, T5, T4, T6), T2, Word(Block, 7), 0x66282193);
-    T1 = Step(F4(T0, T6, T2, T7, T4, T3, T5), T1, Word(Block, 28), 0x61D809CC);
-    T0 = Step(F4(T7, T5, T1, T6, T3, T2, T4), T0, Word(Block, 23), 0xFB21A991);
-    T7 = Step(F4(T6, T4, T0, T5, T2, T1, T3), T7, Word(Block, 26), 0x487CAC60);
-    T6 = Step(F4(T5, T3, T7, T4, T1, T0, T2), T6, Word(Block, 6), 0x5DEC8032);
-    T5 = Step(F4(T4, T2, T6, T3, T0, T7, T1), T5, Word(Block, 30), 0xEF845D5D);
-    T4 = Step(F4(T3, T1, T5, T2, T7, T6, T0), T4, Word(Block, 20), 0xE98575B1);
-    T3 = Step(F4(T2, T0, T4, T1, T6, T5, T7), T3, Word(Block, 18), 0xDC262302);
-    T2 = Step(F4(T1, T7, T3, T0, T5, T4, T6), T2, Word(Block, 25), 0xEB651B88);
-    T1 = Step(F4(T0, T6, T2, T7, T4, T3, T5), T1, Word(Block, 19), 0x23893E81);
-    T0 = Step(F4(T7, T5, T1, T6, T3, T2, T4), T0, Word(Block, 3), 0xD396ACC5);
-    T7 = Step(F4(T6, T4, T0, T5, T2, T1, T3), T7, Word(Block, 22), 0x0F6D6FF3);
-    T6 = Step(F4(T5, T3, T7, T4, T1, T0, T2), T6, Word(Block, 11), 0x83F44239);
-    T5 = Step(F4(T4, T2, T6, T3, T0, T7, T1), T5, Word(Block, 31), 0x2E0B4482);
-    T4 = Step(F4(T3, T1, T5, T2, T7, T6, T0), T4, Word(Block, 21), 0xA4842004);
-    T3 = Step(F4(T2, T0, T4, T1, T6, T5, T7), T3, Word(Block, 8), 0x69C8F04A);
-    T2 = Step(F4(T1, T7, T3, T0, T5, T4, T6), T2, Word(Block, 27), 0x9E1F9B5E);
-    T1 = Step(F4(T0, T6, T2, T7, T4, T3, T5), T1, Word(Block, 12), 0x21C66842);
-    T0 = Step(F4(T7, T5, T1, T6, T3, T2, T4), T0, Word(Block, 9), 0xF6E96C9A);
-    T7 = Step(F4(T6, T4, T0, T5, T2, T1, T3), T7, Word(Block, 1), 0x670C9C61);
-    T6 = Step(F4(T5, T3, T7, T4, T1, T0, T2), T6, Word(Block, 29), 0xABD388F0);
-    T5 = Step(F4(T4, T2, T6, T3, T0, T7, T1), T5, Word(Block, 5), 0x6A51A0D2);
-    T4 = Step(F4(T3, T1, T5, T2, T7, T6, T0), T4, Word(Block, 15), 0xD8542F68);
-    T3 = Step(F4(T2, T0, T4, T1, T6, T5, T7), T3, Word(Block, 17), 0x960FA728);
-    T2 = Step(F4(T1, T7, T3, T0, T5, T4, T6), T2, Word(Block, 10), 0xAB5133A3);
-    T1 = Step(F4(T0, T6, T2, T7, T4, T3, T5), T1, Word(Block, 16), 0x6EEF0B6C);
-    T0 = Step(F4(T7, T5, T1, T6, T3, T2, T4), T0, Word(Block, 13), 0x137A3BE4);
-
-    StateWords[0] += T0;
-    StateWords[1] += T1;
-    StateWords[2] += T2;
-    StateWords[3] += T3;
-    StateWords[4] += T4;
-    StateWords[5] += T5;
-    StateWords[6] += T6;
-    StateWords[7] += T7;
-}
-
-void THash_Haval256::CompressPasses5(const uint8_t* Block) {
-    uint32_t T0 = StateWords[0], T1 = StateWords[1], T2 = StateWords[2], T3 = StateWords[3],
-             T4 = StateWords[4], T5 = StateWords[5], T6 = StateWords[6], T7 = StateWords[7];
-
-    T7 = Step(F1(T3, T4, T1, T0, T5, T2, T6), T7, Word(Block, 0), 0);
-    T6 = Step(F1(T2, T3, T0, T7, T4, T1, T5), T6, Word(Block, 1), 0);
-    T5 = Step(F1(T1, T2, T7, T6, T3, T0, T4), T5, Word(Block, 2), 0);
-    T4 = Step(F1(T0, T1, T6, T5, T2, T7, T3), T4, Word(Block, 3), 0);
-    T3 = Step(F1(T7, T0, T5, T4, T1, T6, T2), T3, Word(Block, 4), 0);
-    T2 = Step(F1(T6, T7, T4, T3, T0, T5, T1), T2, Word(Block, 5), 0);
-    T1 = Step(F1(T5, T6, T3, T2, T7, T4, T0), T1, Word(Block, 6), 0);
-    T0 = Step(F1(T4, T5, T2, T1, T6, T3, T7), T0, Word(Block, 7), 0);
-    T7 = Step(F1(T3, T4, T1, T0, T5, T2, T6), T7, Word(Block, 8), 0);
-    T6 = Step(F1(T2, T3, T0, T7, T4, T1, T5), T6, Word(Block, 9), 0);
-    T5 = Step(F1(T1, T2, T7, T6, T3, T0, T4), T5, Word(Block, 10), 0);
-    T4 = Step(F1(T0, T1, T6, T5, T2, T7, T3), T4, Word(Block, 11), 0);
-    T3 = Step(F1(T7, T0, T5, T4, T1, T6, T2), T3, Word(Block, 12), 0);
-    T2 = Step(F1(T6, T7, T4, T3, T0, T5, T1), T2, Word(Block, 13), 0);
-    T1 = Step(F1(T5, T6, T3, T2, T7, T4, T0), T1, Word(Block, 14), 0);
-    T0 = Step(F1(T4, T5, T2, T1, T6, T3, T7), T0, Word(Block, 15), 0);
-    T7 = Step(F1(T3, T4, T1, T0, T5, T2, T6), T7, Word(Block, 16), 0);
-    T6 = Step(F1(T2, T3, T0, T7, T4, T1, T5), T6, Word(Block, 17), 0);
-    T5 = Step(F1(T1, T2, T7, T6, T3, T0, T4), T5, Word(Block, 18), 0);
-    T4 = Step(F1(T0, T1, T6, T5, T2, T7, T3), T4, Word(Block, 19), 0);
-    T3 = Step(F1(T7, T0, T5, T4, T1, T6, T2), T3, Word(Block, 20), 0);
-    T2 = Step(F1(T6, T7, T4, T3, T0, T5, T1), T2, Word(Block, 21), 0);
-    T1 = Step(F1(T5, T6, T3, T2, T7, T4, T0), T1, Word(Block, 22), 0);
-    T0 = Step(F1(T4, T5, T2, T1, T6, T3, T7), T0, Word(Block, 23), 0);
-    T7 = Step(F1(T3, T4, T1, T0, T5, T2, T6), T7, Word(Block, 24), 0);
-    T6 = Step(F1(T2, T3, T0, T7, T4, T1, T5), T6, Word(Block, 25), 0);
-    T5 = Step(F1(T1, T2, T7, T6, T3, T0, T4), T5, Word(Block, 26), 0);
-    T4 = Step(F1(T0, T1, T6, T5, T2, T7, T3), T4, Word(Block, 27), 0);
-    T3 = Step(F1(T7, T0, T5, T4, T1, T6, T2), T3, Word(Block, 28), 0);
-    T2 = Step(F1(T6, T7, T4, T3, T0, T5, T1), T2, Word(Block, 29), 0);
-    T1 = Step(F1(T5, T6, T3, T2, T7, T4, T0), T1, Word(Block, 30), 0);
-    T0 = Step(F1(T4, T5, T2, T1, T6, T3, T7), T0, Word(Block, 31), 0);
-
-    T7 = Step(F2(T6, T2, T1, T0, T3, T4, T5), T7, Word(Block, 5), 0x452821E6);
-    T6 = Step(F2(T5, T1, T0, T7, T2, T3, T4), T6, Word(Block, 14), 0x38D01377);
-    T5 = Step(F2(T4, T0, T7, T6, T1, T2, T3), T5, Word(Block, 26), 0xBE5466CF);
-    T4 = Step(F2(T3, T7, T6, T5, T0, T1, T2), T4, Word(Block, 18), 0x34E90C6C);
-    T3 = Step(F2(T2, T6, T5, T4, T7, T0, T1), T3, Word(Block, 11), 0xC0AC29B7);
-    T2 = Step(F2(T1, T5, T4, T3, T6, T7, T0), T2, Word(Block, 28), 0xC97C50DD);
-    T1 = Step(F2(T0, T4, T3, T2, T5, T6, T7), T1, Word(Block, 7), 0x3F84D5B5);
-    T0 = Step(F2(T7, T3, T2, T1, T4, T5, T6), T0, Word(Block, 16), 0xB5470917);
-    T7 = Step(F2(T6, T2, T1, T0, T3, T4, T5), T7, Word(Block, 0), 0x9216D5D9);
-    T6 = Step(F2(T5, T1, T0, T7, T2, T3, T4), T6, Word(Block, 23), 0x8979FB1B);
-    T5 = Step(F2(T4, T0, T7, T6, T1, T2, T3), T5, Word(Block, 20), 0xD1310BA6);
-    T4 = Step(F2(T3, T7, T6, T5, T0, T1, T2), T4, Word(Block, 22), 0x98DFB5AC);
-    T3 = Step(F2(T2, T6, T5, T4, T7, T0, T1), T3, Word(Block, 1), 0x2FFD72DB);
-    T2 = Step(F2(T1, T5, T4, T3, T6, T7, T0), T2, Word(Block, 10), 0xD01ADFB7);
-    T1 = Step(F2(T0, T4, T3, T2, T5, T6, T7), T1, Word(Block, 4), 0xB8E1AFED);
-    T0 = Step(F2(T7, T3, T2, T1, T4, T5, T6), T0, Word(Block, 8), 0x6A267E96);
-    T7 = Step(F2(T6, T2, T1, T0, T3, T4, T5), T7, Word(Block, 30), 0xBA7C9045);
-    T6 = Step(F2(T5, T1, T0, T7, T2, T3, T4), T6, Word(Block, 3), 0xF12C7F99);
-    T5 = Step(F2(T4, T0, T7, T6, T1, T2, T3), T5, Word(Block, 21), 0x24A19947);
-    T4 = Step(F2(T3, T7, T6, T5, T0, T1, T2), T4, Word(Block, 9), 0xB3916CF7);
-    T3 = Step(F2(T2, T6, T5, T4, T7, T0, T1), T3, Word(Block, 17), 0x0801F2E2);
-    T2 = Step(F2(T1, T5, T4, T3, T6, T7, T0), T2, Word(Block, 24), 0x858EFC16);
-    T1 = Step(F2(T0, T4, T3, T2, T5, T6, T7), T1, Word(Block, 29), 0x636920D8);
-    T0 = Step(F2(T7, T3, T2, T1, T4, T5, T6), T0, Word(Block, 6), 0x71574E69);
-    T7 = Step(F2(T6, T2, T1, T0, T3, T4, T5), T7, Word(Block, 19), 0xA458FEA3);
-    T6 = Step(F2(T5, T1, T0, T7, T2, T3, T4), T6, Word(Block, 12), 0xF4933D7E);
-    T5 = Step(F2(T4, T0, T7, T6, T1, T2, T3), T5, Word(Block, 15), 0x0D95748F);
-    T4 = Step(F2(T3, T7, T6, T5, T0, T1, T2), T4, Word(Block, 13), 0x728EB658);
-    T3 = Step(F2(T2, T6, T5, T4, T7, T0, T1), T3, Word(Block, 2), 0x718BCD58);
-    T2 = Step(F2(T1, T5, T4, T3, T6, T7, T0), T2, Word(Block, 25), 0x82154AEE);
-    T1 = Step(F2(T0, T4, T3, T2, T5, T6, T7), T1, Word(Block, 31), 0x7B54A41D);
-    T0 = Step(F2(T7, T3, T2, T1, T4, T5, T6), T0, Word(Block, 27), 0xC25A59B5);
-
-    T7 = Step(F3(T2, T6, T0, T4, T3, T1, T5), T7, Word(Block, 19), 0x9C30D539);
-    T6 = Step(F3(T1, T5, T7, T3, T2, T0, T4), T6, Word(Block, 9), 0x2AF26013);
-    T5 = Step(F3(T0, T4, T6, T2, T1, T7, T3), T5, Word(Block, 4), 0xC5D1B023);
-    T4 = Step(F3(T7, T3, T5, T1, T0, T6, T2), T4, Word(Block, 20), 0x286085F0);
-    T3 = Step(F3(T6, T2, T4, T0, T7, T5, T1), T3, Word(Block, 28), 0xCA417918);
-    T2 = Step(F3(T5, T1, T3, T7, T6, T4, T0), T2, Word(Block, 17), 0xB8DB38EF);
-    T1 = Step(F3(T4, T0, T2, T6, T5, T3, T7), T1, Word(Block, 8), 0x8E79DCB0);
-    T0 = Step(F3(T3, T7, T1, T5, T4, T2, T6), T0, Word(Block, 22), 0x603A180E);
-    T7 = Step(F3(T2, T6, T0, T4, T3, T1, T5), T7, Word(Block, 29), 0x6C9E0E8B);
-    T6 = Step(F3(T1, T5, T7, T3, T2, T0, T4), T6, Word(Block, 14), 0xB01E8A3E);
-    T5 = Step(F3(T0, T4, T6, T2, T1, T7, T3), T5, Word(Block, 25), 0xD71577C1);
-    T4 = Step(F3(T7, T3, T5, T1, T0, T6, T2), T4, Word(Block, 12), 0xBD314B27);
-    T3 = Step(F3(T6, T2, T4, T0, T7, T5, T1), T3, Word(Block, 24), 0x78AF2FDA);
-    T2 = Step(F3(T5, T1, T3, T7, T6, T4, T0), T2, Word(Block, 30), 0x55605C60);
-    T1 = Step(F3(T4, T0, T2, T6, T5, T3, T7), T1, Word(Block, 16), 0xE65525F3);
-    T0 = Step(F3(T3, T7, T1, T5, T4, T2, T6), T0, Word(Block, 26), 0xAA55AB94);
-    T7 = Step(F3(T2, T6, T0, T4, T3, T1, T5), T7, Word(Block, 31), 0x57489862);
-    T6 = Step(F3(T1, T5, T7, T3, T2, T0, T4), T6, Word(Block, 15), 0x63E81440);
-    T5 = Step(F3(T0, T4, T6, T2, T1, T7, T3), T5, Word(Block, 7), 0x55CA396A);
-    T4 = Step(F3(T7, T3, T5, T1, T0, T6, T2), T4, Word(Block, 3), 0x2AAB10B6);
-    T3 = Step(F3(T6, T2, T4, T0, T7, T5, T1), T3, Word(Block, 1), 0xB4CC5C34);
-    T2 = Step(F3(T5, T1, T3, T7, T6, T4, T0), T2, Word(Block, 0), 0x1141E8CE);
-    T1 = Step(F3(T4, T0, T2, T6, T5, T3, T7), T1, Word(Block, 18), 0xA15486AF);
-    T0 = Step(F3(T3, T7, T1, T5, T4, T2, T6), T0, Word(Block, 27), 0x7C72E993);
-    T7 = Step(F3(T2, T6, T0, T4, T3, T1, T5), T7, Word(Block, 13), 0xB3EE1411);
-    T6 = Step(F3(T1, T5, T7, T3, T2, T0, T4), T6, Word(Block, 6), 0x636FBC2A);
-    T5 = Step(F3(T0, T4, T6, T2, T1, T7, T3), T5, Word(Block, 21), 0x2BA9C55D);
-    T4 = Step(F3(T7, T3, T5, T1, T0, T6, T2), T4, Word(Block, 10), 0x741831F6);
-    T3 = Step(F3(T6, T2, T4, T0, T7, T5, T1), T3, Word(Block, 23), 0xCE5C3E16);
-    T2 = Step(F3(T5, T1, T3, T7, T6, T4, T0), T2, Word(Block, 11), 0x9B87931E);
-    T1 = Step(F3(T4, T0, T2, T6, T5, T3, T7), T1, Word(Block, 5), 0xAFD6BA33);
-    T0 = Step(F3(T3, T7, T1, T5, T4, T2, T6), T0, Word(Block, 2), 0x6C24CF5C);
-
-    T7 = Step(F4(T1, T5, T3, T2, T0, T4, T6), T7, Word(Block, 24), 0x7A325381);
-    T6 = Step(F4(T0, T4, T2, T1, T7, T3, T5), T6, Word(Block, 4), 0x28958677);
-    T5 = Step(F4(T7, T3, T1, T0, T6, T2, T4), T5, Word(Block, 0), 0x3B8F4898);
-    T4 = Step(F4(T6, T2, T0, T7, T5, T1, T3), T4, Word(Block, 14), 0x6B4BB9AF);
-    T3 = Step(F4(T5, T1, T7, T6, T4, T0, T2), T3, Word(Block, 2), 0xC4BFE81B);
-    T2 = Step(F4(T4, T0, T6, T5, T3, T7, T1), T2, Word(Block, 7), 0x66282193);
-    T1 = Step(F4(T3, T7, T5, T4, T2, T6, T0), T1, Word(Block, 28), 0x61D809CC);
-    T0 = Step(F4(T2, T6, T4, T3, T1, T5, T7), T0, Word(Block, 23), 0xFB21A991);
-    T7 = Step(F4(T1, T5, T3, T2, T0, T4, T6), T7, Word(Block, 26), 0x487CAC60);
-    T6 = Step(F4(T0, T4, T2, T1, T7, T3, T5), T6, Word(Block, 6), 0x5DEC8032);
-    T5 = Step(F4(T7, T3, T1, T0, T6, T2, T4), T5, Word(Block, 30), 0xEF845D5D);
-    T4 = Step(F4(T6, T2, T0, T7, T5, T1, T3), T4, Word(Block, 20), 0xE98575B1);
-    T3 = Step(F4(T5, T1, T7, T6, T4, T0, T2), T3, Word(Block, 18), 0xDC262302);
-    T2 = Step(F4(T4, T0, T6, T5, T3, T7, T1), T2, Word(Block, 25), 0xEB651B88);
-    T1 = Step(F4(T3, T7, T5, T4, T2, T6, T0), T1, Word(Block, 19), 0x23893E81);
-    T0 = Step(F4(T2, T6, T4, T3, T1, T5, T7), T0, Word(Block, 3), 0xD396ACC5);
-    T7 = Step(F4(T1, T5, T3, T2, T0, T4, T6), T7, Word(Block, 22), 0x0F6D6FF3);
-    T6 = Step(F4(T0, T4, T2, T1, T7, T3, T5), T6, Word(Block, 11), 0x83F44239);
-    T5 = Step(F4(T7, T3, T1, T0, T6, T2, T4), T5, Word(Block, 31), 0x2E0B4482);
-    T4 = Step(F4(T6, T2, T0, T7, T5, T1, T3), T4, Word(Block, 21), 0xA4842004);
-    T3 = Step(F4(T5, T1, T7, T6, T4, T0, T2), T3, Word(Block, 8), 0x69C8F04A);
-    T2 = Step(F4(T4, T0, T6, T5, T3, T7, T1), T2, Word(Block, 27), 0x9E1F9B5E);
-    T1 = Step(F4(T3, T7, T5, T4, T2, T6, T0), T1, Word(Block, 12), 0x21C66842);
-    T0 = Step(F4(T2, T6, T4, T3, T1, T5, T7), T0, Word(Block, 9), 0xF6E96C9A);
-    T7 = Step(F4(T1, T5, T3, T2, T0, T4, T6), T7, Word(Block, 1), 0x670C9C61);
-    T6 = Step(F4(T0, T4, T2, T1, T7, T3, T5), T6, Word(Block, 29), 0xABD388F0);
-    T5 = Step(F4(T7, T3, T1, T0, T6, T2, T4), T5, Word(Block, 5), 0x6A51A0D2);
-    T4 = Step(F4(T6, T2, T0, T7, T5, T1, T3), T4, Word(Block, 15), 0xD8542F68);
-    T3 = Step(F4(T5, T1, T7, T6, T4, T0, T2), T3, Word(Block, 17), 0x960FA728);
-    T2 = Step(F4(T4, T0, T6, T5, T3, T7, T1), T2, Word(Block, 10), 0xAB5133A3);
-    T1 = Step(F4(T3, T7, T5, T4, T2, T6, T0), T1, Word(Block, 16), 0x6EEF0B6C);
-    T0 = Step(F4(T2, T6, T4, T3, T1, T5, T7), T0, Word(Block, 13), 0x137A3BE4);
-
-    T7 = Step(F5(T2, T5, T0, T6, T4, T3, T1), T7, Word(Block, 27), 0xBA3BF050);
-    T6 = Step(F5(T1, T4, T7, T5, T3, T2, T0), T6, Word(Block, 3), 0x7EFB2A98);
-    T5 = Step(F5(T0, T3, T6, T4, T2, T1, T7), T5, Word(Block, 21), 0xA1F1651D);
-    T4 = Step(F5(T7, T2, T5, T3, T1, T0, T6), T4, Word(Block, 26), 0x39AF0176);
-    T3 = Step(F5(T6, T1, T4, T2, T0, T7, T5), T3, Word(Block, 17), 0x66CA593E);
-    T2 = Step(F5(T5, T0, T3, T1, T7, T6, T4), T2, Word(Block, 11), 0x82430E88);
-    T1 = Step(F5(T4, T7, T2, T0, T6, T5, T3), T1, Word(Block, 20), 0x8CEE8619);
-    T0 = Step(F5(T3, T6, T1, T7, T5, T4, T2), T0, Word(Block, 29), 0x456F9FB4);
-    T7 = Step(F5(T2, T5, T0, T6, T4, T3, T1), T7, Word(Block, 19), 0x7D84A5C3);
-    T6 = Step(F5(T1, T4, T7, T5, T3, T2, T0), T6, Word(Block, 0), 0x3B8B5EBE);
-    T5 = Step(F5(T0, T3, T6, T4, T2, T1, T7), T5, Word(Block, 12), 0xE06F75D8);
-    T4 = Step(F5(T7, T2, T5, T3, T1, T0, T6), T4, Word(Block, 7), 0x85C12073);
-    T3 = Step(F5(T6, T1, T4, T2, T0, T7, T5), T3, Word(Block, 13), 0x401A449F);
-    T2 = Step(F5(T5, T0, T3, T1, T7, T6, T4), T2, Word(Block, 8), 0x56C16AA6);
-    T1 = Step(F5(T4, T7, T2, T0, T6, T5, T3), T1, Word(Block, 31), 0x4ED3AA62);
-    T0 = Step(F5(T3, T6, T1, T7, T5, T4, T2), T0, Word(Block, 10), 0x363F7706);
-    T7 = Step(F5(T2, T5, T0, T6, T4, T3, T1), T7, Word(Block, 5), 0x1BFEDF72);
-    T6 = Step(F5(T1, T4, T7, T5, T3, T2, T0), T6, Word(Block, 9), 0x429B023D);
-    T5 = Step(F5(T0, T3, T6, T4, T2, T1, T7), T5, Word(Block, 14), 0x37D0D724);
-    T4 = Step(F5(T7, T2, T5, T3, T1, T0, T6), T4, Word(Block, 30), 0xD00A1248);
-    T3 = Step(F5(T6, T1, T4, T2, T0, T7, T5), T3, Word(Block, 18), 0xDB0FEAD3);
-    T2 = Step(F5(T5, T0, T3, T1, T7, T6, T4), T2, Word(Block, 6), 0x49F1C09B);
-    T1 = Step(F5(T4, T7, T2, T0, T6, T5, T3), T1, Word(Block, 28), 0x075372C9);
-    T0 = Step(F5(T3, T6, T1, T7, T5, T4, T2), T0, Word(Block, 24), 0x80991B7B);
-    T7 = Step(F5(T2, T5, T0, T6, T4, T3, T1), T7, Word(Block, 2), 0x25D479D8);
-    T6 = Step(F5(T1, T4, T7, T5, T3, T2, T0), T6, Word(Block, 23), 0xF6E8DEF7);
-    T5 = Step(F5(T0, T3, T6, T4, T2, T1, T7), T5, Word(Block, 16), 0xE3FE501A);
-    T4 = Step(F5(T7, T2, T5, T3, T1, T0, T6), T4, Word(Block, 22), 0xB6794C3B);
-    T3 = Step(F5(T6, T1, T4, T2, T0, T7, T5), T3, Word(Block, 4), 0x976CE0BD);
-    T2 = Step(F5(T5, T0, T3, T1, T7, T6, T4), T2, Word(Block, 1), 0x04C006BA);
-    T1 = Step(F5(T4, T7, T2, T0, T6, T5, T3), T1, Word(Block, 25), 0xC1A94FB6);
-    T0 = Step(F5(T3, T6, T1, T7, T5, T4, T2), T0, Word(Block, 15), 0x409F60C4);
-
-    StateWords[0] += T0;
-    StateWords[1] += T1;
-    StateWords[2] += T2;
-    StateWords[3] += T3;
-    StateWords[4] += T4;
-    StateWords[5] += T5;
-    StateWords[6] += T6;
-    StateWords[7] += T7;
-}
 } // namespace keplo

@@ -23,10 +23,8 @@ public:
     int32_t Passes() const { return FPasses; }
 
 protected:
+    // Compresses one 128-byte block with the stored number of passes.
     void Compress(const uint8_t* Block);
-    void CompressPasses3(const uint8_t* Block);
-    void CompressPasses4(const uint8_t* Block);
-    void CompressPasses5(const uint8_t* Block);
 
     // Bytes absorbed since Reset. 64 bits wide: the length field stays exact and the fill
     // level right for any input length.

@@ -1,5 +1,6 @@
 #include "crypto/hashes/RipeMD.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "crypto/ByteHelpers.h"
@@ -44,709 +45,136 @@ void THash_RipeMD256::Reset() {
     ResetWith(kStartWords256, 10);
 }
 
-// The Boolean functions of the RIPEMD lines.
-#define F1(x, y, z) ((x) ^ (y) ^ (z))
-#define F2(x, y, z) ((((y) ^ (z)) & (x)) ^ (z))
-#define F3(x, y, z) (((x) | ~(y)) ^ (z))
-#define F4(x, y, z) ((((x) ^ (y)) & (z)) ^ (y))
-#define F5(x, y, z) ((x) ^ ((y) | ~(z)))
-#define STEP(f, a, b, c, d, k, K, s) a = RotateLeft32(a + f(b, c, d) + X[k] + (K), s)
-// The RIPEMD-160/320 step: it also adds e and turns c by 10 bits.
-#define STEP5(f, a, b, c, d, e, k, K, s)                                                           \
-    a = RotateLeft32(a + f(b, c, d) + X[k] + (K), s) + e;                                          \
-    c = RotateLeft32(c, 10)
+namespace {
 
-// Two lines of 64 steps, interleaved; after each round the lines exchange one register.
-void THash_RipeMD256::CompressBlock(const uint8_t* Block) {
-    uint32_t X[16];
-    for (int i = 0; i < 16; ++i) X[i] = LoadLE32(Block + 4 * i);
-    uint32_t A = StateWords[0], B = StateWords[1], C = StateWords[2], D = StateWords[3];
-    uint32_t A2 = StateWords[4], B2 = StateWords[5], C2 = StateWords[6], D2 = StateWords[7];
+// The step tables of the two RIPEMD lines, one hex digit a step and one string a round: the
+// message word and the rotation of each step, left line (L) and right line (R). RIPEMD-128/256
+// run the first 64 steps, RIPEMD-160/320 all 80.
+// clang-format off
+constexpr char kWordL[]  = "0123456789ABCDEF" "74D1A6F3C0952EB8" "3AE49F812706DB5C" "19BA08C4D37FE562" "40597C2AE138B6FD";
+constexpr char kWordR[]  = "5E7092B4D6F81A3C" "6B370D5AEF8C4912" "F5137E69B8C2A04D" "86413BF05C2D97AE" "CFA4158762DE039B";
+constexpr char kShiftL[] = "BEFC5879BDEF6798" "768DB97F7CF9B7DC" "BD67E9DFE8D65C75" "BCEFEF989E56865C" "9F5B68DC5CDEB856";
+constexpr char kShiftR[] = "899BDFF5778BEEC6" "9DF7C89B77C76FDB" "97FB866ECD5EDD75" "F58BEE6E69C9C5F8" "85C9C5E68D65FDBB";
+// clang-format on
 
-    // round 1
-    STEP(F1, A, B, C, D, 0, 0, 11);
-    STEP(F4, A2, B2, C2, D2, 5, 0x50A28BE6, 8);
-    STEP(F1, D, A, B, C, 1, 0, 14);
-    STEP(F4, D2, A2, B2, C2, 14, 0x50A28BE6, 9);
-    STEP(F1, C, D, A, B, 2, 0, 15);
-    STEP(F4, C2, D2, A2, B2, 7, 0x50A28BE6, 9);
-    STEP(F1, B, C, D, A, 3, 0, 12);
-    STEP(F4, B2, C2, D2, A2, 0, 0x50A28BE6, 11);
-    STEP(F1, A, B, C, D, 4, 0, 5);
-    STEP(F4, A2, B2, C2, D2, 9, 0x50A28BE6, 13);
-    STEP(F1, D, A, B, C, 5, 0, 8);
-    STEP(F4, D2, A2, B2, C2, 2, 0x50A28BE6, 15);
-    STEP(F1, C, D, A, B, 6, 0, 7);
-    STEP(F4, C2, D2, A2, B2, 11, 0x50A28BE6, 15);
-    STEP(F1, B, C, D, A, 7, 0, 9);
-    STEP(F4, B2, C2, D2, A2, 4, 0x50A28BE6, 5);
-    STEP(F1, A, B, C, D, 8, 0, 11);
-    STEP(F4, A2, B2, C2, D2, 13, 0x50A28BE6, 7);
-    STEP(F1, D, A, B, C, 9, 0, 13);
-    STEP(F4, D2, A2, B2, C2, 6, 0x50A28BE6, 7);
-    STEP(F1, C, D, A, B, 10, 0, 14);
-    STEP(F4, C2, D2, A2, B2, 15, 0x50A28BE6, 8);
-    STEP(F1, B, C, D, A, 11, 0, 15);
-    STEP(F4, B2, C2, D2, A2, 8, 0x50A28BE6, 11);
-    STEP(F1, A, B, C, D, 12, 0, 6);
-    STEP(F4, A2, B2, C2, D2, 1, 0x50A28BE6, 14);
-    STEP(F1, D, A, B, C, 13, 0, 7);
-    STEP(F4, D2, A2, B2, C2, 10, 0x50A28BE6, 14);
-    STEP(F1, C, D, A, B, 14, 0, 9);
-    STEP(F4, C2, D2, A2, B2, 3, 0x50A28BE6, 12);
-    STEP(F1, B, C, D, A, 15, 0, 8);
-    STEP(F4, B2, C2, D2, A2, 12, 0x50A28BE6, 6);
-    std::swap(A, A2);
-    // round 2
-    STEP(F2, A, B, C, D, 7, 0x5A827999, 7);
-    STEP(F3, A2, B2, C2, D2, 6, 0x5C4DD124, 9);
-    STEP(F2, D, A, B, C, 4, 0x5A827999, 6);
-    STEP(F3, D2, A2, B2, C2, 11, 0x5C4DD124, 13);
-    STEP(F2, C, D, A, B, 13, 0x5A827999, 8);
-    STEP(F3, C2, D2, A2, B2, 3, 0x5C4DD124, 15);
-    STEP(F2, B, C, D, A, 1, 0x5A827999, 13);
-    STEP(F3, B2, C2, D2, A2, 7, 0x5C4DD124, 7);
-    STEP(F2, A, B, C, D, 10, 0x5A827999, 11);
-    STEP(F3, A2, B2, C2, D2, 0, 0x5C4DD124, 12);
-    STEP(F2, D, A, B, C, 6, 0x5A827999, 9);
-    STEP(F3, D2, A2, B2, C2, 13, 0x5C4DD124, 8);
-    STEP(F2, C, D, A, B, 15, 0x5A827999, 7);
-    STEP(F3, C2, D2, A2, B2, 5, 0x5C4DD124, 9);
-    STEP(F2, B, C, D, A, 3, 0x5A827999, 15);
-    STEP(F3, B2, C2, D2, A2, 10, 0x5C4DD124, 11);
-    STEP(F2, A, B, C, D, 12, 0x5A827999, 7);
-    STEP(F3, A2, B2, C2, D2, 14, 0x5C4DD124, 7);
-    STEP(F2, D, A, B, C, 0, 0x5A827999, 12);
-    STEP(F3, D2, A2, B2, C2, 15, 0x5C4DD124, 7);
-    STEP(F2, C, D, A, B, 9, 0x5A827999, 15);
-    STEP(F3, C2, D2, A2, B2, 8, 0x5C4DD124, 12);
-    STEP(F2, B, C, D, A, 5, 0x5A827999, 9);
-    STEP(F3, B2, C2, D2, A2, 12, 0x5C4DD124, 7);
-    STEP(F2, A, B, C, D, 2, 0x5A827999, 11);
-    STEP(F3, A2, B2, C2, D2, 4, 0x5C4DD124, 6);
-    STEP(F2, D, A, B, C, 14, 0x5A827999, 7);
-    STEP(F3, D2, A2, B2, C2, 9, 0x5C4DD124, 15);
-    STEP(F2, C, D, A, B, 11, 0x5A827999, 13);
-    STEP(F3, C2, D2, A2, B2, 1, 0x5C4DD124, 13);
-    STEP(F2, B, C, D, A, 8, 0x5A827999, 12);
-    STEP(F3, B2, C2, D2, A2, 2, 0x5C4DD124, 11);
-    std::swap(B, B2);
-    // round 3
-    STEP(F3, A, B, C, D, 3, 0x6ED9EBA1, 11);
-    STEP(F2, A2, B2, C2, D2, 15, 0x6D703EF3, 9);
-    STEP(F3, D, A, B, C, 10, 0x6ED9EBA1, 13);
-    STEP(F2, D2, A2, B2, C2, 5, 0x6D703EF3, 7);
-    STEP(F3, C, D, A, B, 14, 0x6ED9EBA1, 6);
-    STEP(F2, C2, D2, A2, B2, 1, 0x6D703EF3, 15);
-    STEP(F3, B, C, D, A, 4, 0x6ED9EBA1, 7);
-    STEP(F2, B2, C2, D2, A2, 3, 0x6D703EF3, 11);
-    STEP(F3, A, B, C, D, 9, 0x6ED9EBA1, 14);
-    STEP(F2, A2, B2, C2, D2, 7, 0x6D703EF3, 8);
-    STEP(F3, D, A, B, C, 15, 0x6ED9EBA1, 9);
-    STEP(F2, D2, A2, B2, C2, 14, 0x6D703EF3, 6);
-    STEP(F3, C, D, A, B, 8, 0x6ED9EBA1, 13);
-    STEP(F2, C2, D2, A2, B2, 6, 0x6D703EF3, 6);
-    STEP(F3, B, C, D, A, 1, 0x6ED9EBA1, 15);
-    STEP(F2, B2, C2, D2, A2, 9, 0x6D703EF3, 14);
-    STEP(F3, A, B, C, D, 2, 0x6ED9EBA1, 14);
-    STEP(F2, A2, B2, C2, D2, 11, 0x6D703EF3, 12);
-    STEP(F3, D, A, B, C, 7, 0x6ED9EBA1, 8);
-    STEP(F2, D2, A2, B2, C2, 8, 0x6D703EF3, 13);
-    STEP(F3, C, D, A, B, 0, 0x6ED9EBA1, 13);
-    STEP(F2, C2, D2, A2, B2, 12, 0x6D703EF3, 5);
-    STEP(F3, B, C, D, A, 6, 0x6ED9EBA1, 6);
-    STEP(F2, B2, C2, D2, A2, 2, 0x6D703EF3, 14);
-    STEP(F3, A, B, C, D, 13, 0x6ED9EBA1, 5);
-    STEP(F2, A2, B2, C2, D2, 10, 0x6D703EF3, 13);
-    STEP(F3, D, A, B, C, 11, 0x6ED9EBA1, 12);
-    STEP(F2, D2, A2, B2, C2, 0, 0x6D703EF3, 13);
-    STEP(F3, C, D, A, B, 5, 0x6ED9EBA1, 7);
-    STEP(F2, C2, D2, A2, B2, 4, 0x6D703EF3, 7);
-    STEP(F3, B, C, D, A, 12, 0x6ED9EBA1, 5);
-    STEP(F2, B2, C2, D2, A2, 13, 0x6D703EF3, 5);
-    std::swap(C, C2);
-    // round 4
-    STEP(F4, A, B, C, D, 1, 0x8F1BBCDC, 11);
-    STEP(F1, A2, B2, C2, D2, 8, 0, 15);
-    STEP(F4, D, A, B, C, 9, 0x8F1BBCDC, 12);
-    STEP(F1, D2, A2, B2, C2, 6, 0, 5);
-    STEP(F4, C, D, A, B, 11, 0x8F1BBCDC, 14);
-    STEP(F1, C2, D2, A2, B2, 4, 0, 8);
-    STEP(F4, B, C, D, A, 10, 0x8F1BBCDC, 15);
-    STEP(F1, B2, C2, D2, A2, 1, 0, 11);
-    STEP(F4, A, B, C, D, 0, 0x8F1BBCDC, 14);
-    STEP(F1, A2, B2, C2, D2, 3, 0, 14);
-    STEP(F4, D, A, B, C, 8, 0x8F1BBCDC, 15);
-    STEP(F1, D2, A2, B2, C2, 11, 0, 14);
-    STEP(F4, C, D, A, B, 12, 0x8F1BBCDC, 9);
-    STEP(F1, C2, D2, A2, B2, 15, 0, 6);
-    STEP(F4, B, C, D, A, 4, 0x8F1BBCDC, 8);
-    STEP(F1, B2, C2, D2, A2, 0, 0, 14);
-    STEP(F4, A, B, C, D, 13, 0x8F1BBCDC, 9);
-    STEP(F1, A2, B2, C2, D2, 5, 0, 6);
-    STEP(F4, D, A, B, C, 3, 0x8F1BBCDC, 14);
-    STEP(F1, D2, A2, B2, C2, 12, 0, 9);
-    STEP(F4, C, D, A, B, 7, 0x8F1BBCDC, 5);
-    STEP(F1, C2, D2, A2, B2, 2, 0, 12);
-    STEP(F4, B, C, D, A, 15, 0x8F1BBCDC, 6);
-    STEP(F1, B2, C2, D2, A2, 13, 0, 9);
-    STEP(F4, A, B, C, D, 14, 0x8F1BBCDC, 8);
-    STEP(F1, A2, B2, C2, D2, 9, 0, 12);
-    STEP(F4, D, A, B, C, 5, 0x8F1BBCDC, 6);
-    STEP(F1, D2, A2, B2, C2, 7, 0, 5);
-    STEP(F4, C, D, A, B, 6, 0x8F1BBCDC, 5);
-    STEP(F1, C2, D2, A2, B2, 10, 0, 15);
-    STEP(F4, B, C, D, A, 2, 0x8F1BBCDC, 12);
-    STEP(F1, B2, C2, D2, A2, 14, 0, 8);
-    std::swap(D, D2);
-
-    StateWords[0] += A;
-    StateWords[1] += B;
-    StateWords[2] += C;
-    StateWords[3] += D;
-    StateWords[4] += A2;
-    StateWords[5] += B2;
-    StateWords[6] += C2;
-    StateWords[7] += D2;
+constexpr int Digit(char C) {
+    return C <= '9' ? C - '0' : C - 'A' + 10;
 }
 
-// RIPEMD-128: two lines of 64 steps, interleaved, combined crosswise at the end.
+// The round constants of the left line, and of the right line for four and five rounds.
+constexpr uint32_t kConstL[5] = {0, 0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xA953FD4E};
+constexpr uint32_t kConstR4[4] = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0};
+constexpr uint32_t kConstR5[5] = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0x7A6D76E9, 0};
+
+// The Boolean functions f1 to f5 of the RIPEMD lines.
+template <int F>
+[[gnu::always_inline]] inline uint32_t Boolean(uint32_t X, uint32_t Y, uint32_t Z) {
+    if constexpr (F == 1)
+        return X ^ Y ^ Z;
+    else if constexpr (F == 2)
+        return ((Y ^ Z) & X) ^ Z;
+    else if constexpr (F == 3)
+        return (X | ~Y) ^ Z;
+    else if constexpr (F == 4)
+        return ((X ^ Y) & Z) ^ Y;
+    else
+        return X ^ (Y | ~Z);
+}
+
+// One step of a line of N words (4: RIPEMD-128/256, 5: RIPEMD-160/320) on the words V. The
+// step's first word sits at index At; the line turns one word per step. The five-word step
+// also adds the fifth word and turns the third by 10 bits.
+template <std::size_t N, int F, uint32_t K, int Word, int Shift, std::size_t At>
+[[gnu::always_inline]] inline void LineStep(uint32_t (&V)[N], const uint32_t* X) {
+    uint32_t& A = V[At];
+    const uint32_t B = V[(At + 1) % N], C = V[(At + 2) % N], D = V[(At + 3) % N];
+    A = RotateLeft32(A + Boolean<F>(B, C, D) + X[Word] + K, Shift);
+    if constexpr (N == 5) {
+        A += V[(At + 4) % N];
+        V[(At + 2) % N] = RotateLeft32(C, 10);
+    }
+}
+
+// Step J of both lines: N rounds of 16 steps, the left line with f1 upwards, the right line
+// with the functions in reverse order. With Exchange (RIPEMD-256/320) the lines swap word r
+// after round r.
+template <std::size_t N, bool Exchange, std::size_t J>
+[[gnu::always_inline]] inline void BothLinesStep(uint32_t (&L)[N], uint32_t (&R)[N],
+                                                 const uint32_t* X) {
+    constexpr std::size_t Round = J / 16;
+    constexpr std::size_t At = (N - J % N) % N;
+    constexpr uint32_t KR = N == 4 ? kConstR4[Round] : kConstR5[Round];
+    LineStep<N, int(Round + 1), kConstL[Round], Digit(kWordL[J]), Digit(kShiftL[J]), At>(L, X);
+    LineStep<N, int(N - Round), KR, Digit(kWordR[J]), Digit(kShiftR[J]), At>(R, X);
+    if constexpr (Exchange && J % 16 == 15) std::swap(L[Round], R[Round]);
+}
+
+template <std::size_t N, bool Exchange, std::size_t... J>
+[[gnu::always_inline]] inline void RunLines(uint32_t (&L)[N], uint32_t (&R)[N], const uint32_t* X,
+                                            std::index_sequence<J...>) {
+    (BothLinesStep<N, Exchange, J>(L, R, X), ...);
+}
+
+// Runs the two lines over one block, from the words L and R, all steps written out at
+// compile time.
+template <std::size_t N, bool Exchange>
+[[gnu::always_inline]] inline void CompressLines(uint32_t (&L)[N], uint32_t (&R)[N],
+                                                 const uint8_t* Block) {
+    uint32_t X[16];
+    for (int i = 0; i < 16; ++i) X[i] = LoadLE32(Block + 4 * i);
+    RunLines<N, Exchange>(L, R, X, std::make_index_sequence<16 * N>{});
+}
+
+// RIPEMD-256 and RIPEMD-320: each line adds into its own half of the state.
+template <std::size_t N, std::size_t... I>
+[[gnu::always_inline]] inline void FeedForward(uint32_t* State, const uint32_t (&L)[N],
+                                               const uint32_t (&R)[N], std::index_sequence<I...>) {
+    ((State[I] += L[I], State[N + I] += R[I]), ...);
+}
+
+} // namespace
+
+// Two lines of 64 steps from the same start, combined crosswise at the end.
 void THash_RipeMD128::CompressBlock(const uint8_t* Block) {
-    uint32_t X[16];
-    for (int i = 0; i < 16; ++i) X[i] = LoadLE32(Block + 4 * i);
-    uint32_t A = StateWords[0], B = StateWords[1], C = StateWords[2], D = StateWords[3];
-    uint32_t A2 = A, B2 = B, C2 = C, D2 = D;
-
-    // round 1
-    STEP(F1, A, B, C, D, 0, 0, 11);
-    STEP(F4, A2, B2, C2, D2, 5, 0x50A28BE6, 8);
-    STEP(F1, D, A, B, C, 1, 0, 14);
-    STEP(F4, D2, A2, B2, C2, 14, 0x50A28BE6, 9);
-    STEP(F1, C, D, A, B, 2, 0, 15);
-    STEP(F4, C2, D2, A2, B2, 7, 0x50A28BE6, 9);
-    STEP(F1, B, C, D, A, 3, 0, 12);
-    STEP(F4, B2, C2, D2, A2, 0, 0x50A28BE6, 11);
-    STEP(F1, A, B, C, D, 4, 0, 5);
-    STEP(F4, A2, B2, C2, D2, 9, 0x50A28BE6, 13);
-    STEP(F1, D, A, B, C, 5, 0, 8);
-    STEP(F4, D2, A2, B2, C2, 2, 0x50A28BE6, 15);
-    STEP(F1, C, D, A, B, 6, 0, 7);
-    STEP(F4, C2, D2, A2, B2, 11, 0x50A28BE6, 15);
-    STEP(F1, B, C, D, A, 7, 0, 9);
-    STEP(F4, B2, C2, D2, A2, 4, 0x50A28BE6, 5);
-    STEP(F1, A, B, C, D, 8, 0, 11);
-    STEP(F4, A2, B2, C2, D2, 13, 0x50A28BE6, 7);
-    STEP(F1, D, A, B, C, 9, 0, 13);
-    STEP(F4, D2, A2, B2, C2, 6, 0x50A28BE6, 7);
-    STEP(F1, C, D, A, B, 10, 0, 14);
-    STEP(F4, C2, D2, A2, B2, 15, 0x50A28BE6, 8);
-    STEP(F1, B, C, D, A, 11, 0, 15);
-    STEP(F4, B2, C2, D2, A2, 8, 0x50A28BE6, 11);
-    STEP(F1, A, B, C, D, 12, 0, 6);
-    STEP(F4, A2, B2, C2, D2, 1, 0x50A28BE6, 14);
-    STEP(F1, D, A, B, C, 13, 0, 7);
-    STEP(F4, D2, A2, B2, C2, 10, 0x50A28BE6, 14);
-    STEP(F1, C, D, A, B, 14, 0, 9);
-    STEP(F4, C2, D2, A2, B2, 3, 0x50A28BE6, 12);
-    STEP(F1, B, C, D, A, 15, 0, 8);
-    STEP(F4, B2, C2, D2, A2, 12, 0x50A28BE6, 6);
-
-    // round 2
-    STEP(F2, A, B, C, D, 7, 0x5A827999, 7);
-    STEP(F3, A2, B2, C2, D2, 6, 0x5C4DD124, 9);
-    STEP(F2, D, A, B, C, 4, 0x5A827999, 6);
-    STEP(F3, D2, A2, B2, C2, 11, 0x5C4DD124, 13);
-    STEP(F2, C, D, A, B, 13, 0x5A827999, 8);
-    STEP(F3, C2, D2, A2, B2, 3, 0x5C4DD124, 15);
-    STEP(F2, B, C, D, A, 1, 0x5A827999, 13);
-    STEP(F3, B2, C2, D2, A2, 7, 0x5C4DD124, 7);
-    STEP(F2, A, B, C, D, 10, 0x5A827999, 11);
-    STEP(F3, A2, B2, C2, D2, 0, 0x5C4DD124, 12);
-    STEP(F2, D, A, B, C, 6, 0x5A827999, 9);
-    STEP(F3, D2, A2, B2, C2, 13, 0x5C4DD124, 8);
-    STEP(F2, C, D, A, B, 15, 0x5A827999, 7);
-    STEP(F3, C2, D2, A2, B2, 5, 0x5C4DD124, 9);
-    STEP(F2, B, C, D, A, 3, 0x5A827999, 15);
-    STEP(F3, B2, C2, D2, A2, 10, 0x5C4DD124, 11);
-    STEP(F2, A, B, C, D, 12, 0x5A827999, 7);
-    STEP(F3, A2, B2, C2, D2, 14, 0x5C4DD124, 7);
-    STEP(F2, D, A, B, C, 0, 0x5A827999, 12);
-    STEP(F3, D2, A2, B2, C2, 15, 0x5C4DD124, 7);
-    STEP(F2, C, D, A, B, 9, 0x5A827999, 15);
-    STEP(F3, C2, D2, A2, B2, 8, 0x5C4DD124, 12);
-    STEP(F2, B, C, D, A, 5, 0x5A827999, 9);
-    STEP(F3, B2, C2, D2, A2, 12, 0x5C4DD124, 7);
-    STEP(F2, A, B, C, D, 2, 0x5A827999, 11);
-    STEP(F3, A2, B2, C2, D2, 4, 0x5C4DD124, 6);
-    STEP(F2, D, A, B, C, 14, 0x5A827999, 7);
-    STEP(F3, D2, A2, B2, C2, 9, 0x5C4DD124, 15);
-    STEP(F2, C, D, A, B, 11, 0x5A827999, 13);
-    STEP(F3, C2, D2, A2, B2, 1, 0x5C4DD124, 13);
-    STEP(F2, B, C, D, A, 8, 0x5A827999, 12);
-    STEP(F3, B2, C2, D2, A2, 2, 0x5C4DD124, 11);
-
-    // round 3
-    STEP(F3, A, B, C, D, 3, 0x6ED9EBA1, 11);
-    STEP(F2, A2, B2, C2, D2, 15, 0x6D703EF3, 9);
-    STEP(F3, D, A, B, C, 10, 0x6ED9EBA1, 13);
-    STEP(F2, D2, A2, B2, C2, 5, 0x6D703EF3, 7);
-    STEP(F3, C, D, A, B, 14, 0x6ED9EBA1, 6);
-    STEP(F2, C2, D2, A2, B2, 1, 0x6D703EF3, 15);
-    STEP(F3, B, C, D, A, 4, 0x6ED9EBA1, 7);
-    STEP(F2, B2, C2, D2, A2, 3, 0x6D703EF3, 11);
-    STEP(F3, A, B, C, D, 9, 0x6ED9EBA1, 14);
-    STEP(F2, A2, B2, C2, D2, 7, 0x6D703EF3, 8);
-    STEP(F3, D, A, B, C, 15, 0x6ED9EBA1, 9);
-    STEP(F2, D2, A2, B2, C2, 14, 0x6D703EF3, 6);
-    STEP(F3, C, D, A, B, 8, 0x6ED9EBA1, 13);
-    STEP(F2, C2, D2, A2, B2, 6, 0x6D703EF3, 6);
-    STEP(F3, B, C, D, A, 1, 0x6ED9EBA1, 15);
-    STEP(F2, B2, C2, D2, A2, 9, 0x6D703EF3, 14);
-    STEP(F3, A, B, C, D, 2, 0x6ED9EBA1, 14);
-    STEP(F2, A2, B2, C2, D2, 11, 0x6D703EF3, 12);
-    STEP(F3, D, A, B, C, 7, 0x6ED9EBA1, 8);
-    STEP(F2, D2, A2, B2, C2, 8, 0x6D703EF3, 13);
-    STEP(F3, C, D, A, B, 0, 0x6ED9EBA1, 13);
-    STEP(F2, C2, D2, A2, B2, 12, 0x6D703EF3, 5);
-    STEP(F3, B, C, D, A, 6, 0x6ED9EBA1, 6);
-    STEP(F2, B2, C2, D2, A2, 2, 0x6D703EF3, 14);
-    STEP(F3, A, B, C, D, 13, 0x6ED9EBA1, 5);
-    STEP(F2, A2, B2, C2, D2, 10, 0x6D703EF3, 13);
-    STEP(F3, D, A, B, C, 11, 0x6ED9EBA1, 12);
-    STEP(F2, D2, A2, B2, C2, 0, 0x6D703EF3, 13);
-    STEP(F3, C, D, A, B, 5, 0x6ED9EBA1, 7);
-    STEP(F2, C2, D2, A2, B2, 4, 0x6D703EF3, 7);
-    STEP(F3, B, C, D, A, 12, 0x6ED9EBA1, 5);
-    STEP(F2, B2, C2, D2, A2, 13, 0x6D703EF3, 5);
-
-    // round 4
-    STEP(F4, A, B, C, D, 1, 0x8F1BBCDC, 11);
-    STEP(F1, A2, B2, C2, D2, 8, 0, 15);
-    STEP(F4, D, A, B, C, 9, 0x8F1BBCDC, 12);
-    STEP(F1, D2, A2, B2, C2, 6, 0, 5);
-    STEP(F4, C, D, A, B, 11, 0x8F1BBCDC, 14);
-    STEP(F1, C2, D2, A2, B2, 4, 0, 8);
-    STEP(F4, B, C, D, A, 10, 0x8F1BBCDC, 15);
-    STEP(F1, B2, C2, D2, A2, 1, 0, 11);
-    STEP(F4, A, B, C, D, 0, 0x8F1BBCDC, 14);
-    STEP(F1, A2, B2, C2, D2, 3, 0, 14);
-    STEP(F4, D, A, B, C, 8, 0x8F1BBCDC, 15);
-    STEP(F1, D2, A2, B2, C2, 11, 0, 14);
-    STEP(F4, C, D, A, B, 12, 0x8F1BBCDC, 9);
-    STEP(F1, C2, D2, A2, B2, 15, 0, 6);
-    STEP(F4, B, C, D, A, 4, 0x8F1BBCDC, 8);
-    STEP(F1, B2, C2, D2, A2, 0, 0, 14);
-    STEP(F4, A, B, C, D, 13, 0x8F1BBCDC, 9);
-    STEP(F1, A2, B2, C2, D2, 5, 0, 6);
-    STEP(F4, D, A, B, C, 3, 0x8F1BBCDC, 14);
-    STEP(F1, D2, A2, B2, C2, 12, 0, 9);
-    STEP(F4, C, D, A, B, 7, 0x8F1BBCDC, 5);
-    STEP(F1, C2, D2, A2, B2, 2, 0, 12);
-    STEP(F4, B, C, D, A, 15, 0x8F1BBCDC, 6);
-    STEP(F1, B2, C2, D2, A2, 13, 0, 9);
-    STEP(F4, A, B, C, D, 14, 0x8F1BBCDC, 8);
-    STEP(F1, A2, B2, C2, D2, 9, 0, 12);
-    STEP(F4, D, A, B, C, 5, 0x8F1BBCDC, 6);
-    STEP(F1, D2, A2, B2, C2, 7, 0, 5);
-    STEP(F4, C, D, A, B, 6, 0x8F1BBCDC, 5);
-    STEP(F1, C2, D2, A2, B2, 10, 0, 15);
-    STEP(F4, B, C, D, A, 2, 0x8F1BBCDC, 12);
-    STEP(F1, B2, C2, D2, A2, 14, 0, 8);
-    const uint32_t T = StateWords[1] + C + D2;
-    StateWords[1] = StateWords[2] + D + A2;
-    StateWords[2] = StateWords[3] + A + B2;
-    StateWords[3] = StateWords[0] + B + C2;
+    uint32_t L[4] = {StateWords[0], StateWords[1], StateWords[2], StateWords[3]};
+    uint32_t R[4] = {L[0], L[1], L[2], L[3]};
+    CompressLines<4, false>(L, R, Block);
+    const uint32_t T = StateWords[1] + L[2] + R[3];
+    StateWords[1] = StateWords[2] + L[3] + R[0];
+    StateWords[2] = StateWords[3] + L[0] + R[1];
+    StateWords[3] = StateWords[0] + L[1] + R[2];
     StateWords[0] = T;
 }
 
-// RIPEMD-160: two lines of 80 steps, interleaved, combined crosswise at the end.
+// Two lines of 80 steps from the same start, combined crosswise at the end.
 void THash_RipeMD160::CompressBlock(const uint8_t* Block) {
-    uint32_t X[16];
-    for (int i = 0; i < 16; ++i) X[i] = LoadLE32(Block + 4 * i);
-    uint32_t A = StateWords[0], B = StateWords[1], C = StateWords[2], D = StateWords[3],
-             E = StateWords[4];
-    uint32_t A2 = A, B2 = B, C2 = C, D2 = D, E2 = E;
-
-    // round 1
-    STEP5(F1, A, B, C, D, E, 0, 0, 11);
-    STEP5(F5, A2, B2, C2, D2, E2, 5, 0x50A28BE6, 8);
-    STEP5(F1, E, A, B, C, D, 1, 0, 14);
-    STEP5(F5, E2, A2, B2, C2, D2, 14, 0x50A28BE6, 9);
-    STEP5(F1, D, E, A, B, C, 2, 0, 15);
-    STEP5(F5, D2, E2, A2, B2, C2, 7, 0x50A28BE6, 9);
-    STEP5(F1, C, D, E, A, B, 3, 0, 12);
-    STEP5(F5, C2, D2, E2, A2, B2, 0, 0x50A28BE6, 11);
-    STEP5(F1, B, C, D, E, A, 4, 0, 5);
-    STEP5(F5, B2, C2, D2, E2, A2, 9, 0x50A28BE6, 13);
-    STEP5(F1, A, B, C, D, E, 5, 0, 8);
-    STEP5(F5, A2, B2, C2, D2, E2, 2, 0x50A28BE6, 15);
-    STEP5(F1, E, A, B, C, D, 6, 0, 7);
-    STEP5(F5, E2, A2, B2, C2, D2, 11, 0x50A28BE6, 15);
-    STEP5(F1, D, E, A, B, C, 7, 0, 9);
-    STEP5(F5, D2, E2, A2, B2, C2, 4, 0x50A28BE6, 5);
-    STEP5(F1, C, D, E, A, B, 8, 0, 11);
-    STEP5(F5, C2, D2, E2, A2, B2, 13, 0x50A28BE6, 7);
-    STEP5(F1, B, C, D, E, A, 9, 0, 13);
-    STEP5(F5, B2, C2, D2, E2, A2, 6, 0x50A28BE6, 7);
-    STEP5(F1, A, B, C, D, E, 10, 0, 14);
-    STEP5(F5, A2, B2, C2, D2, E2, 15, 0x50A28BE6, 8);
-    STEP5(F1, E, A, B, C, D, 11, 0, 15);
-    STEP5(F5, E2, A2, B2, C2, D2, 8, 0x50A28BE6, 11);
-    STEP5(F1, D, E, A, B, C, 12, 0, 6);
-    STEP5(F5, D2, E2, A2, B2, C2, 1, 0x50A28BE6, 14);
-    STEP5(F1, C, D, E, A, B, 13, 0, 7);
-    STEP5(F5, C2, D2, E2, A2, B2, 10, 0x50A28BE6, 14);
-    STEP5(F1, B, C, D, E, A, 14, 0, 9);
-    STEP5(F5, B2, C2, D2, E2, A2, 3, 0x50A28BE6, 12);
-    STEP5(F1, A, B, C, D, E, 15, 0, 8);
-    STEP5(F5, A2, B2, C2, D2, E2, 12, 0x50A28BE6, 6);
-
-    // round 2
-    STEP5(F2, E, A, B, C, D, 7, 0x5A827999, 7);
-    STEP5(F4, E2, A2, B2, C2, D2, 6, 0x5C4DD124, 9);
-    STEP5(F2, D, E, A, B, C, 4, 0x5A827999, 6);
-    STEP5(F4, D2, E2, A2, B2, C2, 11, 0x5C4DD124, 13);
-    STEP5(F2, C, D, E, A, B, 13, 0x5A827999, 8);
-    STEP5(F4, C2, D2, E2, A2, B2, 3, 0x5C4DD124, 15);
-    STEP5(F2, B, C, D, E, A, 1, 0x5A827999, 13);
-    STEP5(F4, B2, C2, D2, E2, A2, 7, 0x5C4DD124, 7);
-    STEP5(F2, A, B, C, D, E, 10, 0x5A827999, 11);
-    STEP5(F4, A2, B2, C2, D2, E2, 0, 0x5C4DD124, 12);
-    STEP5(F2, E, A, B, C, D, 6, 0x5A827999, 9);
-    STEP5(F4, E2, A2, B2, C2, D2, 13, 0x5C4DD124, 8);
-    STEP5(F2, D, E, A, B, C, 15, 0x5A827999, 7);
-    STEP5(F4, D2, E2, A2, B2, C2, 5, 0x5C4DD124, 9);
-    STEP5(F2, C, D, E, A, B, 3, 0x5A827999, 15);
-    STEP5(F4, C2, D2, E2, A2, B2, 10, 0x5C4DD124, 11);
-    STEP5(F2, B, C, D, E, A, 12, 0x5A827999, 7);
-    STEP5(F4, B2, C2, D2, E2, A2, 14, 0x5C4DD124, 7);
-    STEP5(F2, A, B, C, D, E, 0, 0x5A827999, 12);
-    STEP5(F4, A2, B2, C2, D2, E2, 15, 0x5C4DD124, 7);
-    STEP5(F2, E, A, B, C, D, 9, 0x5A827999, 15);
-    STEP5(F4, E2, A2, B2, C2, D2, 8, 0x5C4DD124, 12);
-    STEP5(F2, D, E, A, B, C, 5, 0x5A827999, 9);
-    STEP5(F4, D2, E2, A2, B2, C2, 12, 0x5C4DD124, 7);
-    STEP5(F2, C, D, E, A, B, 2, 0x5A827999, 11);
-    STEP5(F4, C2, D2, E2, A2, B2, 4, 0x5C4DD124, 6);
-    STEP5(F2, B, C, D, E, A, 14, 0x5A827999, 7);
-    STEP5(F4, B2, C2, D2, E2, A2, 9, 0x5C4DD124, 15);
-    STEP5(F2, A, B, C, D, E, 11, 0x5A827999, 13);
-    STEP5(F4, A2, B2, C2, D2, E2, 1, 0x5C4DD124, 13);
-    STEP5(F2, E, A, B, C, D, 8, 0x5A827999, 12);
-    STEP5(F4, E2, A2, B2, C2, D2, 2, 0x5C4DD124, 11);
-
-    // round 3
-    STEP5(F3, D, E, A, B, C, 3, 0x6ED9EBA1, 11);
-    STEP5(F3, D2, E2, A2, B2, C2, 15, 0x6D703EF3, 9);
-    STEP5(F3, C, D, E, A, B, 10, 0x6ED9EBA1, 13);
-    STEP5(F3, C2, D2, E2, A2, B2, 5, 0x6D703EF3, 7);
-    STEP5(F3, B, C, D, E, A, 14, 0x6ED9EBA1, 6);
-    STEP5(F3, B2, C2, D2, E2, A2, 1, 0x6D703EF3, 15);
-    STEP5(F3, A, B, C, D, E, 4, 0x6ED9EBA1, 7);
-    STEP5(F3, A2, B2, C2, D2, E2, 3, 0x6D703EF3, 11);
-    STEP5(F3, E, A, B, C, D, 9, 0x6ED9EBA1, 14);
-    STEP5(F3, E2, A2, B2, C2, D2, 7, 0x6D703EF3, 8);
-    STEP5(F3, D, E, A, B, C, 15, 0x6ED9EBA1, 9);
-    STEP5(F3, D2, E2, A2, B2, C2, 14, 0x6D703EF3, 6);
-    STEP5(F3, C, D, E, A, B, 8, 0x6ED9EBA1, 13);
-    STEP5(F3, C2, D2, E2, A2, B2, 6, 0x6D703EF3, 6);
-    STEP5(F3, B, C, D, E, A, 1, 0x6ED9EBA1, 15);
-    STEP5(F3, B2, C2, D2, E2, A2, 9, 0x6D703EF3, 14);
-    STEP5(F3, A, B, C, D, E, 2, 0x6ED9EBA1, 14);
-    STEP5(F3, A2, B2, C2, D2, E2, 11, 0x6D703EF3, 12);
-    STEP5(F3, E, A, B, C, D, 7, 0x6ED9EBA1, 8);
-    STEP5(F3, E2, A2, B2, C2, D2, 8, 0x6D703EF3, 13);
-    STEP5(F3, D, E, A, B, C, 0, 0x6ED9EBA1, 13);
-    STEP5(F3, D2, E2, A2, B2, C2, 12, 0x6D703EF3, 5);
-    STEP5(F3, C, D, E, A, B, 6, 0x6ED9EBA1, 6);
-    STEP5(F3, C2, D2, E2, A2, B2, 2, 0x6D703EF3, 14);
-    STEP5(F3, B, C, D, E, A, 13, 0x6ED9EBA1, 5);
-    STEP5(F3, B2, C2, D2, E2, A2, 10, 0x6D703EF3, 13);
-    STEP5(F3, A, B, C, D, E, 11, 0x6ED9EBA1, 12);
-    STEP5(F3, A2, B2, C2, D2, E2, 0, 0x6D703EF3, 13);
-    STEP5(F3, E, A, B, C, D, 5, 0x6ED9EBA1, 7);
-    STEP5(F3, E2, A2, B2, C2, D2, 4, 0x6D703EF3, 7);
-    STEP5(F3, D, E, A, B, C, 12, 0x6ED9EBA1, 5);
-    STEP5(F3, D2, E2, A2, B2, C2, 13, 0x6D703EF3, 5);
-
-    // round 4
-    STEP5(F4, C, D, E, A, B, 1, 0x8F1BBCDC, 11);
-    STEP5(F2, C2, D2, E2, A2, B2, 8, 0x7A6D76E9, 15);
-    STEP5(F4, B, C, D, E, A, 9, 0x8F1BBCDC, 12);
-    STEP5(F2, B2, C2, D2, E2, A2, 6, 0x7A6D76E9, 5);
-    STEP5(F4, A, B, C, D, E, 11, 0x8F1BBCDC, 14);
-    STEP5(F2, A2, B2, C2, D2, E2, 4, 0x7A6D76E9, 8);
-    STEP5(F4, E, A, B, C, D, 10, 0x8F1BBCDC, 15);
-    STEP5(F2, E2, A2, B2, C2, D2, 1, 0x7A6D76E9, 11);
-    STEP5(F4, D, E, A, B, C, 0, 0x8F1BBCDC, 14);
-    STEP5(F2, D2, E2, A2, B2, C2, 3, 0x7A6D76E9, 14);
-    STEP5(F4, C, D, E, A, B, 8, 0x8F1BBCDC, 15);
-    STEP5(F2, C2, D2, E2, A2, B2, 11, 0x7A6D76E9, 14);
-    STEP5(F4, B, C, D, E, A, 12, 0x8F1BBCDC, 9);
-    STEP5(F2, B2, C2, D2, E2, A2, 15, 0x7A6D76E9, 6);
-    STEP5(F4, A, B, C, D, E, 4, 0x8F1BBCDC, 8);
-    STEP5(F2, A2, B2, C2, D2, E2, 0, 0x7A6D76E9, 14);
-    STEP5(F4, E, A, B, C, D, 13, 0x8F1BBCDC, 9);
-    STEP5(F2, E2, A2, B2, C2, D2, 5, 0x7A6D76E9, 6);
-    STEP5(F4, D, E, A, B, C, 3, 0x8F1BBCDC, 14);
-    STEP5(F2, D2, E2, A2, B2, C2, 12, 0x7A6D76E9, 9);
-    STEP5(F4, C, D, E, A, B, 7, 0x8F1BBCDC, 5);
-    STEP5(F2, C2, D2, E2, A2, B2, 2, 0x7A6D76E9, 12);
-    STEP5(F4, B, C, D, E, A, 15, 0x8F1BBCDC, 6);
-    STEP5(F2, B2, C2, D2, E2, A2, 13, 0x7A6D76E9, 9);
-    STEP5(F4, A, B, C, D, E, 14, 0x8F1BBCDC, 8);
-    STEP5(F2, A2, B2, C2, D2, E2, 9, 0x7A6D76E9, 12);
-    STEP5(F4, E, A, B, C, D, 5, 0x8F1BBCDC, 6);
-    STEP5(F2, E2, A2, B2, C2, D2, 7, 0x7A6D76E9, 5);
-    STEP5(F4, D, E, A, B, C, 6, 0x8F1BBCDC, 5);
-    STEP5(F2, D2, E2, A2, B2, C2, 10, 0x7A6D76E9, 15);
-    STEP5(F4, C, D, E, A, B, 2, 0x8F1BBCDC, 12);
-    STEP5(F2, C2, D2, E2, A2, B2, 14, 0x7A6D76E9, 8);
-
-    // round 5
-    STEP5(F5, B, C, D, E, A, 4, 0xA953FD4E, 9);
-    STEP5(F1, B2, C2, D2, E2, A2, 12, 0, 8);
-    STEP5(F5, A, B, C, D, E, 0, 0xA953FD4E, 15);
-    STEP5(F1, A2, B2, C2, D2, E2, 15, 0, 5);
-    STEP5(F5, E, A, B, C, D, 5, 0xA953FD4E, 5);
-    STEP5(F1, E2, A2, B2, C2, D2, 10, 0, 12);
-    STEP5(F5, D, E, A, B, C, 9, 0xA953FD4E, 11);
-    STEP5(F1, D2, E2, A2, B2, C2, 4, 0, 9);
-    STEP5(F5, C, D, E, A, B, 7, 0xA953FD4E, 6);
-    STEP5(F1, C2, D2, E2, A2, B2, 1, 0, 12);
-    STEP5(F5, B, C, D, E, A, 12, 0xA953FD4E, 8);
-    STEP5(F1, B2, C2, D2, E2, A2, 5, 0, 5);
-    STEP5(F5, A, B, C, D, E, 2, 0xA953FD4E, 13);
-    STEP5(F1, A2, B2, C2, D2, E2, 8, 0, 14);
-    STEP5(F5, E, A, B, C, D, 10, 0xA953FD4E, 12);
-    STEP5(F1, E2, A2, B2, C2, D2, 7, 0, 6);
-    STEP5(F5, D, E, A, B, C, 14, 0xA953FD4E, 5);
-    STEP5(F1, D2, E2, A2, B2, C2, 6, 0, 8);
-    STEP5(F5, C, D, E, A, B, 1, 0xA953FD4E, 12);
-    STEP5(F1, C2, D2, E2, A2, B2, 2, 0, 13);
-    STEP5(F5, B, C, D, E, A, 3, 0xA953FD4E, 13);
-    STEP5(F1, B2, C2, D2, E2, A2, 13, 0, 6);
-    STEP5(F5, A, B, C, D, E, 8, 0xA953FD4E, 14);
-    STEP5(F1, A2, B2, C2, D2, E2, 14, 0, 5);
-    STEP5(F5, E, A, B, C, D, 11, 0xA953FD4E, 11);
-    STEP5(F1, E2, A2, B2, C2, D2, 0, 0, 15);
-    STEP5(F5, D, E, A, B, C, 6, 0xA953FD4E, 8);
-    STEP5(F1, D2, E2, A2, B2, C2, 3, 0, 13);
-    STEP5(F5, C, D, E, A, B, 15, 0xA953FD4E, 5);
-    STEP5(F1, C2, D2, E2, A2, B2, 9, 0, 11);
-    STEP5(F5, B, C, D, E, A, 13, 0xA953FD4E, 6);
-    STEP5(F1, B2, C2, D2, E2, A2, 11, 0, 11);
-    const uint32_t T = StateWords[1] + C + D2;
-    StateWords[1] = StateWords[2] + D + E2;
-    StateWords[2] = StateWords[3] + E + A2;
-    StateWords[3] = StateWords[4] + A + B2;
-    StateWords[4] = StateWords[0] + B + C2;
+    uint32_t L[5] = {StateWords[0], StateWords[1], StateWords[2], StateWords[3], StateWords[4]};
+    uint32_t R[5] = {L[0], L[1], L[2], L[3], L[4]};
+    CompressLines<5, false>(L, R, Block);
+    const uint32_t T = StateWords[1] + L[2] + R[3];
+    StateWords[1] = StateWords[2] + L[3] + R[4];
+    StateWords[2] = StateWords[3] + L[4] + R[0];
+    StateWords[3] = StateWords[4] + L[0] + R[1];
+    StateWords[4] = StateWords[0] + L[1] + R[2];
     StateWords[0] = T;
 }
 
-// RIPEMD-320: the lines of RIPEMD-160 on ten words; after each round they exchange one
-// working word, and each line feeds forward into its own five words.
-void THash_RipeMD320::CompressBlock(const uint8_t* Block) {
-    uint32_t X[16];
-    for (int i = 0; i < 16; ++i) X[i] = LoadLE32(Block + 4 * i);
-    uint32_t A = StateWords[0], B = StateWords[1], C = StateWords[2], D = StateWords[3],
-             E = StateWords[4];
-    uint32_t A2 = StateWords[5], B2 = StateWords[6], C2 = StateWords[7], D2 = StateWords[8],
-             E2 = StateWords[9];
-
-    // round 1
-    STEP5(F1, A, B, C, D, E, 0, 0, 11);
-    STEP5(F5, A2, B2, C2, D2, E2, 5, 0x50A28BE6, 8);
-    STEP5(F1, E, A, B, C, D, 1, 0, 14);
-    STEP5(F5, E2, A2, B2, C2, D2, 14, 0x50A28BE6, 9);
-    STEP5(F1, D, E, A, B, C, 2, 0, 15);
-    STEP5(F5, D2, E2, A2, B2, C2, 7, 0x50A28BE6, 9);
-    STEP5(F1, C, D, E, A, B, 3, 0, 12);
-    STEP5(F5, C2, D2, E2, A2, B2, 0, 0x50A28BE6, 11);
-    STEP5(F1, B, C, D, E, A, 4, 0, 5);
-    STEP5(F5, B2, C2, D2, E2, A2, 9, 0x50A28BE6, 13);
-    STEP5(F1, A, B, C, D, E, 5, 0, 8);
-    STEP5(F5, A2, B2, C2, D2, E2, 2, 0x50A28BE6, 15);
-    STEP5(F1, E, A, B, C, D, 6, 0, 7);
-    STEP5(F5, E2, A2, B2, C2, D2, 11, 0x50A28BE6, 15);
-    STEP5(F1, D, E, A, B, C, 7, 0, 9);
-    STEP5(F5, D2, E2, A2, B2, C2, 4, 0x50A28BE6, 5);
-    STEP5(F1, C, D, E, A, B, 8, 0, 11);
-    STEP5(F5, C2, D2, E2, A2, B2, 13, 0x50A28BE6, 7);
-    STEP5(F1, B, C, D, E, A, 9, 0, 13);
-    STEP5(F5, B2, C2, D2, E2, A2, 6, 0x50A28BE6, 7);
-    STEP5(F1, A, B, C, D, E, 10, 0, 14);
-    STEP5(F5, A2, B2, C2, D2, E2, 15, 0x50A28BE6, 8);
-    STEP5(F1, E, A, B, C, D, 11, 0, 15);
-    STEP5(F5, E2, A2, B2, C2, D2, 8, 0x50A28BE6, 11);
-    STEP5(F1, D, E, A, B, C, 12, 0, 6);
-    STEP5(F5, D2, E2, A2, B2, C2, 1, 0x50A28BE6, 14);
-    STEP5(F1, C, D, E, A, B, 13, 0, 7);
-    STEP5(F5, C2, D2, E2, A2, B2, 10, 0x50A28BE6, 14);
-    STEP5(F1, B, C, D, E, A, 14, 0, 9);
-    STEP5(F5, B2, C2, D2, E2, A2, 3, 0x50A28BE6, 12);
-    STEP5(F1, A, B, C, D, E, 15, 0, 8);
-    STEP5(F5, A2, B2, C2, D2, E2, 12, 0x50A28BE6, 6);
-    std::swap(A, A2);
-
-    // round 2
-    STEP5(F2, E, A, B, C, D, 7, 0x5A827999, 7);
-    STEP5(F4, E2, A2, B2, C2, D2, 6, 0x5C4DD124, 9);
-    STEP5(F2, D, E, A, B, C, 4, 0x5A827999, 6);
-    STEP5(F4, D2, E2, A2, B2, C2, 11, 0x5C4DD124, 13);
-    STEP5(F2, C, D, E, A, B, 13, 0x5A827999, 8);
-    STEP5(F4, C2, D2, E2, A2, B2, 3, 0x5C4DD124, 15);
-    STEP5(F2, B, C, D, E, A, 1, 0x5A827999, 13);
-    STEP5(F4, B2, C2, D2, E2, A2, 7, 0x5C4DD124, 7);
-    STEP5(F2, A, B, C, D, E, 10, 0x5A827999, 11);
-    STEP5(F4, A2, B2, C2, D2, E2, 0, 0x5C4DD124, 12);
-    STEP5(F2, E, A, B, C, D, 6, 0x5A827999, 9);
-    STEP5(F4, E2, A2, B2, C2, D2, 13, 0x5C4DD124, 8);
-    STEP5(F2, D, E, A, B, C, 15, 0x5A827999, 7);
-    STEP5(F4, D2, E2, A2, B2, C2, 5, 0x5C4DD124, 9);
-    STEP5(F2, C, D, E, A, B, 3, 0x5A827999, 15);
-    STEP5(F4, C2, D2, E2, A2, B2, 10, 0x5C4DD124, 11);
-    STEP5(F2, B, C, D, E, A, 12, 0x5A827999, 7);
-    STEP5(F4, B2, C2, D2, E2, A2, 14, 0x5C4DD124, 7);
-    STEP5(F2, A, B, C, D, E, 0, 0x5A827999, 12);
-    STEP5(F4, A2, B2, C2, D2, E2, 15, 0x5C4DD124, 7);
-    STEP5(F2, E, A, B, C, D, 9, 0x5A827999, 15);
-    STEP5(F4, E2, A2, B2, C2, D2, 8, 0x5C4DD124, 12);
-    STEP5(F2, D, E, A, B, C, 5, 0x5A827999, 9);
-    STEP5(F4, D2, E2, A2, B2, C2, 12, 0x5C4DD124, 7);
-    STEP5(F2, C, D, E, A, B, 2, 0x5A827999, 11);
-    STEP5(F4, C2, D2, E2, A2, B2, 4, 0x5C4DD124, 6);
-    STEP5(F2, B, C, D, E, A, 14, 0x5A827999, 7);
-    STEP5(F4, B2, C2, D2, E2, A2, 9, 0x5C4DD124, 15);
-    STEP5(F2, A, B, C, D, E, 11, 0x5A827999, 13);
-    STEP5(F4, A2, B2, C2, D2, E2, 1, 0x5C4DD124, 13);
-    STEP5(F2, E, A, B, C, D, 8, 0x5A827999, 12);
-    STEP5(F4, E2, A2, B2, C2, D2, 2, 0x5C4DD124, 11);
-    std::swap(B, B2);
-
-    // round 3
-    STEP5(F3, D, E, A, B, C, 3, 0x6ED9EBA1, 11);
-    STEP5(F3, D2, E2, A2, B2, C2, 15, 0x6D703EF3, 9);
-    STEP5(F3, C, D, E, A, B, 10, 0x6ED9EBA1, 13);
-    STEP5(F3, C2, D2, E2, A2, B2, 5, 0x6D703EF3, 7);
-    STEP5(F3, B, C, D, E, A, 14, 0x6ED9EBA1, 6);
-    STEP5(F3, B2, C2, D2, E2, A2, 1, 0x6D703EF3, 15);
-    STEP5(F3, A, B, C, D, E, 4, 0x6ED9EBA1, 7);
-    STEP5(F3, A2, B2, C2, D2, E2, 3, 0x6D703EF3, 11);
-    STEP5(F3, E, A, B, C, D, 9, 0x6ED9EBA1, 14);
-    STEP5(F3, E2, A2, B2, C2, D2, 7, 0x6D703EF3, 8);
-    STEP5(F3, D, E, A, B, C, 15, 0x6ED9EBA1, 9);
-    STEP5(F3, D2, E2, A2, B2, C2, 14, 0x6D703EF3, 6);
-    STEP5(F3, C, D, E, A, B, 8, 0x6ED9EBA1, 13);
-    STEP5(F3, C2, D2, E2, A2, B2, 6, 0x6D703EF3, 6);
-    STEP5(F3, B, C, D, E, A, 1, 0x6ED9EBA1, 15);
-    STEP5(F3, B2, C2, D2, E2, A2, 9, 0x6D703EF3, 14);
-    STEP5(F3, A, B, C, D, E, 2, 0x6ED9EBA1, 14);
-    STEP5(F3, A2, B2, C2, D2, E2, 11, 0x6D703EF3, 12);
-    STEP5(F3, E, A, B, C, D, 7, 0x6ED9EBA1, 8);
-    STEP5(F3, E2, A2, B2, C2, D2, 8, 0x6D703EF3, 13);
-    STEP5(F3, D, E, A, B, C, 0, 0x6ED9EBA1, 13);
-    STEP5(F3, D2, E2, A2, B2, C2, 12, 0x6D703EF3, 5);
-    STEP5(F3, C, D, E, A, B, 6, 0x6ED9EBA1, 6);
-    STEP5(F3, C2, D2, E2, A2, B2, 2, 0x6D703EF3, 14);
-    STEP5(F3, B, C, D, E, A, 13, 0x6ED9EBA1, 5);
-    STEP5(F3, B2, C2, D2, E2, A2, 10, 0x6D703EF3, 13);
-    STEP5(F3, A, B, C, D, E, 11, 0x6ED9EBA1, 12);
-    STEP5(F3, A2, B2, C2, D2, E2, 0, 0x6D703EF3, 13);
-    STEP5(F3, E, A, B, C, D, 5, 0x6ED9EBA1, 7);
-    STEP5(F3, E2, A2, B2, C2, D2, 4, 0x6D703EF3, 7);
-    STEP5(F3, D, E, A, B, C, 12, 0x6ED9EBA1, 5);
-    STEP5(F3, D2, E2, A2, B2, C2, 13, 0x6D703EF3, 5);
-    std::swap(C, C2);
-
-    // round 4
-    STEP5(F4, C, D, E, A, B, 1, 0x8F1BBCDC, 11);
-    STEP5(F2, C2, D2, E2, A2, B2, 8, 0x7A6D76E9, 15);
-    STEP5(F4, B, C, D, E, A, 9, 0x8F1BBCDC, 12);
-    STEP5(F2, B2, C2, D2, E2, A2, 6, 0x7A6D76E9, 5);
-    STEP5(F4, A, B, C, D, E, 11, 0x8F1BBCDC, 14);
-    STEP5(F2, A2, B2, C2, D2, E2, 4, 0x7A6D76E9, 8);
-    STEP5(F4, E, A, B, C, D, 10, 0x8F1BBCDC, 15);
-    STEP5(F2, E2, A2, B2, C2, D2, 1, 0x7A6D76E9, 11);
-    STEP5(F4, D, E, A, B, C, 0, 0x8F1BBCDC, 14);
-    STEP5(F2, D2, E2, A2, B2, C2, 3, 0x7A6D76E9, 14);
-    STEP5(F4, C, D, E, A, B, 8, 0x8F1BBCDC, 15);
-    STEP5(F2, C2, D2, E2, A2, B2, 11, 0x7A6D76E9, 14);
-    STEP5(F4, B, C, D, E, A, 12, 0x8F1BBCDC, 9);
-    STEP5(F2, B2, C2, D2, E2, A2, 15, 0x7A6D76E9, 6);
-    STEP5(F4, A, B, C, D, E, 4, 0x8F1BBCDC, 8);
-    STEP5(F2, A2, B2, C2, D2, E2, 0, 0x7A6D76E9, 14);
-    STEP5(F4, E, A, B, C, D, 13, 0x8F1BBCDC, 9);
-    STEP5(F2, E2, A2, B2, C2, D2, 5, 0x7A6D76E9, 6);
-    STEP5(F4, D, E, A, B, C, 3, 0x8F1BBCDC, 14);
-    STEP5(F2, D2, E2, A2, B2, C2, 12, 0x7A6D76E9, 9);
-    STEP5(F4, C, D, E, A, B, 7, 0x8F1BBCDC, 5);
-    STEP5(F2, C2, D2, E2, A2, B2, 2, 0x7A6D76E9, 12);
-    STEP5(F4, B, C, D, E, A, 15, 0x8F1BBCDC, 6);
-    STEP5(F2, B2, C2, D2, E2, A2, 13, 0x7A6D76E9, 9);
-    STEP5(F4, A, B, C, D, E, 14, 0x8F1BBCDC, 8);
-    STEP5(F2, A2, B2, C2, D2, E2, 9, 0x7A6D76E9, 12);
-    STEP5(F4, E, A, B, C, D, 5, 0x8F1BBCDC, 6);
-    STEP5(F2, E2, A2, B2, C2, D2, 7, 0x7A6D76E9, 5);
-    STEP5(F4, D, E, A, B, C, 6, 0x8F1BBCDC, 5);
-    STEP5(F2, D2, E2, A2, B2, C2, 10, 0x7A6D76E9, 15);
-    STEP5(F4, C, D, E, A, B, 2, 0x8F1BBCDC, 12);
-    STEP5(F2, C2, D2, E2, A2, B2, 14, 0x7A6D76E9, 8);
-    std::swap(D, D2);
-
-    // round 5
-    STEP5(F5, B, C, D, E, A, 4, 0xA953FD4E, 9);
-    STEP5(F1, B2, C2, D2, E2, A2, 12, 0, 8);
-    STEP5(F5, A, B, C, D, E, 0, 0xA953FD4E, 15);
-    STEP5(F1, A2, B2, C2, D2, E2, 15, 0, 5);
-    STEP5(F5, E, A, B, C, D, 5, 0xA953FD4E, 5);
-    STEP5(F1, E2, A2, B2, C2, D2, 10, 0, 12);
-    STEP5(F5, D, E, A, B, C, 9, 0xA953FD4E, 11);
-    STEP5(F1, D2, E2, A2, B2, C2, 4, 0, 9);
-    STEP5(F5, C, D, E, A, B, 7, 0xA953FD4E, 6);
-    STEP5(F1, C2, D2, E2, A2, B2, 1, 0, 12);
-    STEP5(F5, B, C, D, E, A, 12, 0xA953FD4E, 8);
-    STEP5(F1, B2, C2, D2, E2, A2, 5, 0, 5);
-    STEP5(F5, A, B, C, D, E, 2, 0xA953FD4E, 13);
-    STEP5(F1, A2, B2, C2, D2, E2, 8, 0, 14);
-    STEP5(F5, E, A, B, C, D, 10, 0xA953FD4E, 12);
-    STEP5(F1, E2, A2, B2, C2, D2, 7, 0, 6);
-    STEP5(F5, D, E, A, B, C, 14, 0xA953FD4E, 5);
-    STEP5(F1, D2, E2, A2, B2, C2, 6, 0, 8);
-    STEP5(F5, C, D, E, A, B, 1, 0xA953FD4E, 12);
-    STEP5(F1, C2, D2, E2, A2, B2, 2, 0, 13);
-    STEP5(F5, B, C, D, E, A, 3, 0xA953FD4E, 13);
-    STEP5(F1, B2, C2, D2, E2, A2, 13, 0, 6);
-    STEP5(F5, A, B, C, D, E, 8, 0xA953FD4E, 14);
-    STEP5(F1, A2, B2, C2, D2, E2, 14, 0, 5);
-    STEP5(F5, E, A, B, C, D, 11, 0xA953FD4E, 11);
-    STEP5(F1, E2, A2, B2, C2, D2, 0, 0, 15);
-    STEP5(F5, D, E, A, B, C, 6, 0xA953FD4E, 8);
-    STEP5(F1, D2, E2, A2, B2, C2, 3, 0, 13);
-    STEP5(F5, C, D, E, A, B, 15, 0xA953FD4E, 5);
-    STEP5(F1, C2, D2, E2, A2, B2, 9, 0, 11);
-    STEP5(F5, B, C, D, E, A, 13, 0xA953FD4E, 6);
-    STEP5(F1, B2, C2, D2, E2, A2, 11, 0, 11);
-    std::swap(E, E2);
-
-    StateWords[0] += A;
-    StateWords[1] += B;
-    StateWords[2] += C;
-    StateWords[3] += D;
-    StateWords[4] += E;
-    StateWords[5] += A2;
-    StateWords[6] += B2;
-    StateWords[7] += C2;
-    StateWords[8] += D2;
-    StateWords[9] += E2;
+// The lines of RIPEMD-128 on eight words, exchanging one word after each round; each line
+// feeds forward into its own four words.
+void THash_RipeMD256::CompressBlock(const uint8_t* Block) {
+    uint32_t L[4] = {StateWords[0], StateWords[1], StateWords[2], StateWords[3]};
+    uint32_t R[4] = {StateWords[4], StateWords[5], StateWords[6], StateWords[7]};
+    CompressLines<4, true>(L, R, Block);
+    FeedForward(StateWords, L, R, std::make_index_sequence<4>{});
 }
 
-#undef STEP5
-#undef STEP
-#undef F5
-#undef F4
-#undef F3
-#undef F2
-#undef F1
+// The lines of RIPEMD-160 on ten words, exchanging one word after each round; each line
+// feeds forward into its own five words.
+void THash_RipeMD320::CompressBlock(const uint8_t* Block) {
+    uint32_t L[5] = {StateWords[0], StateWords[1], StateWords[2], StateWords[3], StateWords[4]};
+    uint32_t R[5] = {StateWords[5], StateWords[6], StateWords[7], StateWords[8], StateWords[9]};
+    CompressLines<5, true>(L, R, Block);
+    FeedForward(StateWords, L, R, std::make_index_sequence<5>{});
+}
 
 } // namespace keplo

@@ -4,6 +4,7 @@
 
 #include "base/Wipe.h"
 #include "crypto/ByteHelpers.h"
+#include "crypto/hashes/BlockFeed.h"
 #include "crypto/hashes/SnefruSBox.h"
 
 namespace keplo {
@@ -116,25 +117,9 @@ void THash_Snefru::CompressBlock(const uint8_t* Block) {
 #undef SNEFRU_STEP
 
 void THash_Snefru::Update(const void* Data, int32_t Size) {
-    if (Size <= 0) return;
-    const auto* Input = static_cast<const uint8_t*>(Data);
-    std::size_t Remaining = std::size_t(Size);
-    const std::size_t Fill = std::size_t(ByteCount % kBlockSize);
-    ByteCount += Remaining;
-    if (Fill != 0) {
-        const std::size_t Take = kBlockSize - Fill;
-        if (Remaining < Take) {
-            std::memcpy(Buffer + Fill, Input, Remaining);
-            return;
-        }
-        std::memcpy(Buffer + Fill, Input, Take);
-        CompressBlock(Buffer);
-        Input += Take;
-        Remaining -= Take;
-    }
-    for (; Remaining >= kBlockSize; Input += kBlockSize, Remaining -= kBlockSize)
-        CompressBlock(Input);
-    std::memcpy(Buffer, Input, Remaining);
+    FeedBlocks(
+        Buffer, ByteCount, Data, Size, [this](const uint8_t* Block) { CompressBlock(Block); },
+        [] {});
 }
 
 void THash_Snefru::Finish() {

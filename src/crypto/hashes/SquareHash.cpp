@@ -5,6 +5,7 @@
 #include "base/Wipe.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/SquareTables.h"
+#include "crypto/hashes/BlockFeed.h"
 
 namespace keplo {
 
@@ -59,29 +60,15 @@ void THash_Square::CompressBlock(const uint8_t* Block, const uint8_t* Feedback) 
 // BlockFeedback holds those four bytes for the whole run instead: digests of a message fed in
 // one call stay as they are, and every split gives the same digest.
 void THash_Square::Update(const void* Data, int32_t Size) {
-    if (Size <= 0) return;
-    const auto* Input = static_cast<const uint8_t*>(Data);
-    std::size_t Remaining = std::size_t(Size);
-    const std::size_t Fill = std::size_t(ByteCount % kBlockSize);
-    ByteCount += Remaining;
-    if (Fill != 0) {
-        const std::size_t Take = kBlockSize - Fill;
-        if (Remaining < Take) {
-            std::memcpy(Buffer + Fill, Input, Remaining);
-            return;
-        }
-        std::memcpy(Buffer + Fill, Input, Take);
-        if (FeedbackOpen) {
-            std::memcpy(BlockFeedback, Buffer, sizeof(BlockFeedback));
-            FeedbackOpen = false;
-        }
-        CompressBlock(Buffer, BlockFeedback);
-        Input += Take;
-        Remaining -= Take;
-    }
-    for (; Remaining >= kBlockSize; Input += kBlockSize, Remaining -= kBlockSize)
-        CompressBlock(Input, BlockFeedback);
-    std::memcpy(Buffer, Input, Remaining);
+    FeedBlocks(
+        Buffer, ByteCount, Data, Size,
+        [this](const uint8_t* Block) { CompressBlock(Block, BlockFeedback); },
+        [this] {
+            if (FeedbackOpen) {
+                std::memcpy(BlockFeedback, Buffer, sizeof(BlockFeedback));
+                FeedbackOpen = false;
+            }
+        });
 }
 
 void THash_Square::Finish() {
