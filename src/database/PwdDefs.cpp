@@ -31,12 +31,6 @@ std::int32_t ReadCount(TDF& Data, std::size_t MinElementBytes, const char* What)
     return Count;
 }
 
-// Room reserved ahead for Count records: a count that fits the stream may still be noise
-// of a damaged one, and reserving for it in full would take many times the stream's size.
-std::size_t ReserveFor(std::int32_t Count) {
-    return static_cast<std::size_t>(std::min<std::int32_t>(Count, 1 << 16));
-}
-
 void CheckCount(std::int32_t Count, std::size_t Length, const char* What) {
     if (Count < 0 || static_cast<std::size_t>(Count) > Length)
         throw EPwdInvalid(std::string("неверное число ") + What + " (" + std::to_string(Count) +
@@ -66,13 +60,6 @@ template <class T> struct TResetOnExit {
     std::unique_ptr<T>& Member;
     ~TResetOnExit() { Member.reset(); }
 };
-
-void WipeItems(std::vector<TPwdItem>& Items) {
-    for (TPwdItem& Item : Items) {
-        for (std::string& Value : Item.Values) SecureWipe(Value);
-        SecureWipe(Item.Comment);
-    }
-}
 
 } // namespace
 
@@ -121,7 +108,7 @@ void TPwd::WriteStream(TDF& Data) const {
         Data.WriteStr(S.Title);
         Data.WriteByte(S.FieldCount);
         Data.WriteInt(S.ID);
-        for (const std::string& Caption : S.Captions) Data.WriteStr(Caption);
+        for (const SecureString& Caption : S.Captions) Data.WriteStr(Caption);
         for (TFieldKind Kind : S.Kinds) {
             if (Kind > MaxFieldKind)
                 throw EPwdInvalid("в разделе «" + Cp1251ToUtf8(S.Title) + "» неверный тип поля (" +
@@ -133,7 +120,7 @@ void TPwd::WriteStream(TDF& Data) const {
     for (std::int32_t i = 0; i < ItemCount; ++i) {
         const TPwdItem& Item = Items[i];
         Data.WriteInt(Item.SectionID);
-        for (const std::string& Value : Item.Values) Data.WriteStr(Value);
+        for (const SecureString& Value : Item.Values) Data.WriteStr(Value);
         Data.WriteStr(Item.Comment);
     }
 }
@@ -144,23 +131,28 @@ bool TPwd::ReadStream(TDF& Data) {
     if (!Data.ReadIfMatches(StreamTag())) return false;
 
     // Read into locals and take them over only when the whole stream has been read, so a
-    // damaged stream leaves the database exactly as it was.
+    // damaged stream leaves the database exactly as it was (the locals wipe themselves).
+    //
+    // Each array is reserved once for its whole count, which ReadCount has bounded by the
+    // bytes left: the records then never move, and memory stays a fixed multiple of the
+    // stream instead of growing by doubling. The strings are read straight into their
+    // places.
     std::vector<TSection> NewSections;
     std::vector<TPwdItem> NewItems;
     std::int32_t NewSectionCount = 0;
     std::int32_t NewItemCount = 0;
     try {
         NewSectionCount = ReadCount(Data, MinSectionBytes, "разделов");
-        NewSections.reserve(ReserveFor(NewSectionCount));
+        NewSections.resize(static_cast<std::size_t>(NewSectionCount));
         for (std::int32_t i = 0; i < NewSectionCount; ++i) {
-            TSection S;
-            S.Title = Data.ReadStr();
+            TSection& S = NewSections[static_cast<std::size_t>(i)];
+            Data.ReadStr(S.Title);
             S.FieldCount = Data.ReadByte();
             if (S.FieldCount < 1 || S.FieldCount > MaxFieldCount)
                 throw EPwdDamaged("неверное число полей в разделе " + std::to_string(i + 1) + " (" +
                                   std::to_string(S.FieldCount) + ")");
             S.ID = Data.ReadInt();
-            for (std::string& Caption : S.Captions) Caption = Data.ReadStr();
+            for (SecureString& Caption : S.Captions) Data.ReadStr(Caption);
             for (TFieldKind& Kind : S.Kinds) {
                 const std::uint8_t Byte = Data.ReadByte();
                 if (Byte > MaxFieldKind)
@@ -168,23 +160,17 @@ bool TPwd::ReadStream(TDF& Data) {
                                       " (" + std::to_string(Byte) + ")");
                 Kind = static_cast<TFieldKind>(Byte);
             }
-            NewSections.push_back(std::move(S));
         }
 
         NewItemCount = ReadCount(Data, MinItemBytes, "записей");
-        NewItems.reserve(ReserveFor(NewItemCount));
-        for (std::int32_t i = 0; i < NewItemCount; ++i) {
-            TPwdItem& Item = NewItems.emplace_back();
+        NewItems.resize(static_cast<std::size_t>(NewItemCount));
+        for (TPwdItem& Item : NewItems) {
             Item.SectionID = Data.ReadInt();
-            for (std::string& Value : Item.Values) Value = Data.ReadStr();
-            Item.Comment = Data.ReadStr();
+            for (SecureString& Value : Item.Values) Data.ReadStr(Value);
+            Data.ReadStr(Item.Comment);
         }
     } catch (const EDFReadError&) {
-        WipeItems(NewItems);
         throw EPwdDamaged("данные обрываются раньше конца базы");
-    } catch (...) {
-        WipeItems(NewItems);
-        throw;
     }
 
     Sections = std::move(NewSections);
@@ -270,7 +256,7 @@ std::uint8_t TPwd::ImportAndSave() {
     return 0;
 }
 
-std::string TPwd::ReadOldString() {
+SecureString TPwd::ReadOldString() {
     if (!OldFile) throw EOldDataDamaged("файл не открыт");
     return OldFile->ReadString();
 }
@@ -292,19 +278,20 @@ std::uint8_t TPwd::ImportOld() {
     // Everything is read into locals and taken over only when the whole file has been
     // read, so a damaged file leaves the database as it was and the import is tried again
     // at the next start.
-    std::string NewPassword;
+    SecureString NewPassword;
     std::vector<TSection> NewSections;
     std::vector<TPwdItem> NewItems;
     const auto ReadCount = [this](std::size_t MinBytes, const char* What) {
-        const std::string Text = ReadOldString();
+        const SecureString Text = ReadOldString();
         const std::int32_t Count = StrToInt(Text);
         if (Count < 0)
-            throw EOldDataDamaged(std::string("неверное число ") + What + " (" + Text + ")");
+            throw EOldDataDamaged(std::string("неверное число ") + What + " (" +
+                                  std::string(Text.View()) + ")");
         if (static_cast<std::size_t>(Count) > OldFile->Remaining() / MinBytes)
             throw EOldDataDamaged("файл обрывается раньше конца данных");
         return Count;
     };
-    try {
+    {
         NewPassword = ReadOldString();
         const std::int32_t NewSectionCount = ReadCount(MinOldSectionBytes, "разделов");
         NewSections.resize(static_cast<std::size_t>(NewSectionCount));
@@ -322,18 +309,12 @@ std::uint8_t TPwd::ImportOld() {
             for (int f = 0; f < 4; ++f) Item.Values[f] = ReadOldString();
             Item.Comment = ReadOldString();
         }
-    } catch (...) {
-        SecureWipe(NewPassword);
-        WipeItems(NewItems);
-        throw;
     }
 
-    SecureWipe(Password);
     Password = std::move(NewPassword);
     SectionCount = static_cast<std::int32_t>(NewSections.size());
     Sections = std::move(NewSections);
     ItemCount = static_cast<std::int32_t>(NewItems.size());
-    WipeItems(Items);
     Items = std::move(NewItems);
     return 0;
 }

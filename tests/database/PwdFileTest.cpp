@@ -132,7 +132,7 @@ TEST_F(PwdFile, FileIsTheStreamEncryptedAsTheFormatSays) {
         std::string Password;
         bool Sample;
     };
-    const std::string Default = DefaultPassword();
+    const std::string Default(DefaultPassword().View());
     for (const Case& C : {Case{"", false}, Case{"x", false}, Case{"", true},
                           Case{Utf8ToCp1251("пароль"), true}, Case{std::string(300, 'p'), true}}) {
         SCOPED_TRACE(C.Password.size());
@@ -515,7 +515,7 @@ TEST_F(PwdFile, SaveKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
         Use(Loader);
         ASSERT_EQ(Loader.Load(), 0) << "kill " << k;
         ASSERT_GE(Loader.ItemCount, 1);
-        const std::string Value = Loader.Items[0].Values[0];
+        const std::string Value(Loader.Items[0].Values[0].View());
         ASSERT_TRUE(Value.starts_with("version ")) << Value;
         const int Version = std::stoi(Value.substr(8));
         ASSERT_GE(Version, Seen) << "kill " << k;
