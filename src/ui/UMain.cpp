@@ -759,11 +759,16 @@ void TFMain::changeEvent(QEvent* Event) {
     }
 }
 
+namespace {
+void (*OpenActionObserver)() = nullptr;
+}
+
+void SetOpenActionObserver(void (*Observer)()) {
+    OpenActionObserver = Observer;
+}
+
 void TFMain::NoteOpenForTests() const {
-    const QByteArray Log = qgetenv(OpenLogVariable);
-    if (Log.isEmpty()) return;
-    QFile File(QString::fromLocal8Bit(Log));
-    if (File.open(QIODevice::WriteOnly | QIODevice::Append)) File.write("open\n");
+    if (OpenActionObserver) OpenActionObserver();
 }
 
 void TFMain::mnuOpenClick() {
