@@ -207,7 +207,7 @@ void TFGen::bbCreateClick() {
         return;
     }
     const int Length = seLen->Value();
-    std::string Password;
+    SecureString Password;
     Password.reserve(static_cast<std::size_t>(Length));
     // Every byte is drawn alike and one outside the chosen groups is thrown away, so every
     // character of the chosen groups is equally likely at every place.
