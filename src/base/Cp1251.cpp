@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace keplo {
 namespace {
@@ -19,13 +18,15 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
 };
 
-char32_t ToUnicode(unsigned char B) {
+} // namespace
+
+char32_t Cp1251ToUnicode(unsigned char B) {
     if (B < 0x80) return B;
     if (B >= 0xC0) return 0x0410 + (B - 0xC0);
     return kHigh[B - 0x80];
 }
 
-std::optional<unsigned char> FromUnicode(char32_t C) {
+std::optional<unsigned char> UnicodeToCp1251(char32_t C) {
     if (C < 0x80) return static_cast<unsigned char>(C);
     if (C >= 0x0410 && C <= 0x044F) return static_cast<unsigned char>(0xC0 + (C - 0x0410));
     for (std::size_t i = 0; i < kHigh.size(); ++i) {
@@ -34,7 +35,9 @@ std::optional<unsigned char> FromUnicode(char32_t C) {
     return std::nullopt;
 }
 
-void AppendUtf8(std::string& Out, char32_t C) {
+namespace {
+
+template <class TOut> void AppendUtf8(TOut& Out, char32_t C) {
     if (C < 0x80) {
         Out += static_cast<char>(C);
     } else if (C < 0x800) {
@@ -79,34 +82,51 @@ std::optional<char32_t> NextUtf8(std::string_view S, std::size_t& Pos) {
     return c;
 }
 
-} // namespace
-
-std::string Cp1251ToUtf8(std::string_view Bytes) {
-    std::string Out;
-    Out.reserve(Bytes.size() * 2);
-    for (char B : Bytes) AppendUtf8(Out, ToUnicode(static_cast<unsigned char>(B)));
+template <class TOut> TOut ToUtf8(std::string_view Bytes) {
+    TOut Out;
+    // Room for the longest case (three bytes a character), so that a secret never moves.
+    Out.reserve(Bytes.size() * 3);
+    for (char B : Bytes) AppendUtf8(Out, Cp1251ToUnicode(static_cast<unsigned char>(B)));
     return Out;
 }
 
-std::string Utf8ToCp1251(std::string_view Utf8) {
-    std::string Out;
+template <class TOut> TOut FromUtf8(std::string_view Utf8) {
+    TOut Out;
     Out.reserve(Utf8.size());
     std::size_t Pos = 0;
     while (Pos < Utf8.size()) {
         const auto C = NextUtf8(Utf8, Pos);
         if (!C) throw ECodePageError("Текст не является правильным UTF-8");
-        const auto B = FromUnicode(*C);
+        const auto B = UnicodeToCp1251(*C);
         if (!B) throw ECodePageError("Символ не представим в кодовой странице 1251");
         Out += static_cast<char>(*B);
     }
     return Out;
 }
 
+} // namespace
+
+std::string Cp1251ToUtf8(std::string_view Bytes) {
+    return ToUtf8<std::string>(Bytes);
+}
+
+std::string Utf8ToCp1251(std::string_view Utf8) {
+    return FromUtf8<std::string>(Utf8);
+}
+
+SecureString SecretCp1251ToUtf8(std::string_view Bytes) {
+    return ToUtf8<SecureString>(Bytes);
+}
+
+SecureString SecretUtf8ToCp1251(std::string_view Utf8) {
+    return FromUtf8<SecureString>(Utf8);
+}
+
 bool FitsCp1251(std::string_view Utf8) {
     std::size_t Pos = 0;
     while (Pos < Utf8.size()) {
         const auto C = NextUtf8(Utf8, Pos);
-        if (!C || !FromUnicode(*C)) return false;
+        if (!C || !UnicodeToCp1251(*C)) return false;
     }
     return true;
 }

@@ -119,7 +119,7 @@ void TCipher::SetKeyHashClass(THashClass HashClass) {
     FKeyHashClass = HashClass ? HashClass : DefaultHashClass();
 }
 
-void TCipher::InitKey(const std::string& Key, const void* Vector) {
+void TCipher::InitKey(std::string_view Key, const void* Vector) {
     const std::shared_ptr<THash> Hash = KeyHashObject();
     Hash->Reset();
     Hash->Update(Key.data(), static_cast<int32_t>(Key.size()));

@@ -91,7 +91,7 @@ public:
     void SetInitVector(const void* Vector);
     void ClearState();
     void CheckKeySize(int32_t& Size);
-    void InitKey(const std::string& Key, const void* Vector);
+    void InitKey(std::string_view Key, const void* Vector);
 
     std::shared_ptr<THash> KeyHashObject();
     THashClass KeyHashClass() const { return FKeyHashClass; }

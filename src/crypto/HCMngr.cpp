@@ -159,7 +159,7 @@ std::string TCipherManager::Description() const {
     return DescribeWithBits(std::move(Text), TCipher::MaxKeyBytes(Class) * 8, "bit Key");
 }
 
-void TCipherManager::InitKey(const std::string& Key, const void* InitVector) {
+void TCipherManager::InitKey(std::string_view Key, const void* InitVector) {
     const std::shared_ptr<TCipher>& Cipher = CipherObject();
     if (FHashManager) Cipher->SetKeyHashClass(FHashManager->HashClass());
     Cipher->InitKey(Key, InitVector);

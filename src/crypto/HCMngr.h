@@ -70,7 +70,7 @@ public:
     const std::shared_ptr<TCipher>& CipherObject();
 
     // Keys the cipher from a password; a linked hash manager chooses the key hash.
-    void InitKey(const std::string& Key, const void* InitVector = nullptr);
+    void InitKey(std::string_view Key, const void* InitVector = nullptr);
     // Code one file into another (or into itself, for the same name); the manager's
     // OnProgress receives the reports while it runs.
     void EncipherFile(const std::string& Source, const std::string& Dest);

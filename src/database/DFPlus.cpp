@@ -17,7 +17,7 @@ constexpr std::size_t MaxStreamBytes = std::numeric_limits<std::int32_t>::max();
 
 struct TDefaultPassword {
     std::mutex Lock;
-    std::string Value{FactoryDefaultPassword};
+    SecureString Value{FactoryDefaultPassword};
 };
 TDefaultPassword& DefaultPasswordSetting() {
     static TDefaultPassword Setting;
@@ -26,7 +26,7 @@ TDefaultPassword& DefaultPasswordSetting() {
 
 } // namespace
 
-std::string DefaultPassword() {
+SecureString DefaultPassword() {
     TDefaultPassword& Setting = DefaultPasswordSetting();
     const std::lock_guard<std::mutex> Guard(Setting.Lock);
     return Setting.Value;
@@ -126,14 +126,19 @@ std::int32_t TDF::ReadInt() {
     return static_cast<std::int32_t>(U); // two's complement: bit 31 set gives a negative value
 }
 
-std::string TDF::ReadStr() {
+SecureString TDF::ReadStr() {
+    SecureString Result;
+    ReadStr(Result);
+    return Result;
+}
+
+void TDF::ReadStr(SecureString& Value) {
     const std::size_t Available = Remaining();
     if (Available == 0 || Available - 1 < FBuffer[FPosition]) throw EDFReadError();
     const std::size_t Length = FBuffer[FPosition];
     ++FPosition;
-    std::string Result(reinterpret_cast<const char*>(FBuffer.data() + FPosition), Length);
+    Value.assign(reinterpret_cast<const char*>(FBuffer.data() + FPosition), Length);
     FPosition += static_cast<std::int32_t>(Length);
-    return Result;
 }
 
 bool TDF::ReadIfMatches(std::string_view Expected) {
@@ -160,7 +165,10 @@ void TDF::LoadFromBytes(std::string_view Bytes) {
 
 void TDF::SetPassword(std::string_view Value) {
     SecureWipe(FPassword);
-    FPassword = Value.empty() ? DefaultPassword() : std::string(Value);
+    if (Value.empty())
+        FPassword = DefaultPassword();
+    else
+        FPassword.assign(Value.data(), Value.size());
 }
 
 void TDF::CodeInPlace(std::int32_t Count, bool Decoding) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "base/SecureString.h"
 
 namespace keplo {
 
@@ -29,7 +30,7 @@ class TFileCalls;
 // the database layer: the program (or a test) may set another one, and a file written
 // without a user password opens only under the same setting.
 inline constexpr std::string_view FactoryDefaultPassword = "MOX.Keplo/default.key";
-std::string DefaultPassword();
+SecureString DefaultPassword();
 // Raises EDFError for an empty value, which would leave the cipher without a key.
 void SetDefaultPassword(std::string_view Value);
 
@@ -70,7 +71,10 @@ public:
 
     std::uint8_t ReadByte();
     std::int32_t ReadInt();
-    std::string ReadStr();
+    SecureString ReadStr();
+    // The same into Value, which keeps its room when it has enough (no string of its own
+    // is made); on a failed read Value is as it was.
+    void ReadStr(SecureString& Value);
 
     // When the next bytes are exactly Expected, reads past them and answers true;
     // otherwise reads nothing and answers false.
@@ -86,7 +90,7 @@ public:
 
     // The key password of the file: Value, or the default password when Value is empty.
     void SetPassword(std::string_view Value);
-    const std::string& Password() const { return FPassword; }
+    const SecureString& Password() const { return FPassword; }
 
     // Keys the cipher manager from the password and codes the first Count bytes of the
     // buffer in place. Raises EDFError without a cipher manager or for a Count outside
@@ -117,7 +121,7 @@ private:
 
     std::vector<std::uint8_t> FBuffer;
     std::int32_t FPosition = -1;
-    std::string FPassword;
+    SecureString FPassword;
     TCipherManager* FCipherManager;
     TFileCalls* FCalls;
 };

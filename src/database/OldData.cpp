@@ -27,11 +27,11 @@ std::uint8_t TOldDataFile::CharAt(std::size_t Offset, std::size_t j) const {
                                      OldDataTable[(j + 1) % OldDataTable.size()]);
 }
 
-std::string TOldDataFile::ReadString() {
+SecureString TOldDataFile::ReadString() {
     if (Remaining() == 0 || Remaining() - 1 < (FBytes[FPosition] ^ OldDataLengthMask))
         throw EOldDataDamaged("файл обрывается раньше конца данных");
     const std::size_t Length = FBytes[FPosition] ^ OldDataLengthMask;
-    std::string Result(Length, '\0');
+    SecureString Result(Length, '\0');
     for (std::size_t j = 0; j < Length; ++j) Result[j] = static_cast<char>(CharAt(FPosition, j));
     FPosition += 1 + Length;
     return Result;

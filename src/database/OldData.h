@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "base/SecureString.h"
 #include "database/SafeFile.h"
 
 namespace keplo {
@@ -47,7 +48,7 @@ public:
 
     // The next string, unscrambled. Raises EOldDataDamaged, having read nothing, when the
     // file ends before the string does.
-    std::string ReadString();
+    SecureString ReadString();
     // Reads the first string when it is exactly the header. Absent: the file begins with
     // something else, nothing is read. Truncated: the file ends inside a string that is
     // the header as far as it goes (an empty file too), which is damage, not another file.

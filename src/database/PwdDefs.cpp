@@ -31,10 +31,11 @@ std::int32_t ReadCount(TDF& Data, std::size_t MinElementBytes, const char* What)
     return Count;
 }
 
-// Room reserved ahead for Count records: a count that fits the stream may still be noise
-// of a damaged one, and reserving for it in full would take many times the stream's size.
-std::size_t ReserveFor(std::int32_t Count) {
-    return static_cast<std::size_t>(std::min<std::int32_t>(Count, 1 << 16));
+// A stream that ends before entry Index (counted from 0) is complete: a truncated or damaged
+// file, whatever its count says.
+EPwdDamaged CutShortInside(std::int32_t Index) {
+    return EPwdDamaged("файл обрывается внутри записи " + std::to_string(Index + 1) +
+                       " (файл обрезан или повреждён)");
 }
 
 void CheckCount(std::int32_t Count, std::size_t Length, const char* What) {
@@ -66,13 +67,6 @@ template <class T> struct TResetOnExit {
     std::unique_ptr<T>& Member;
     ~TResetOnExit() { Member.reset(); }
 };
-
-void WipeItems(std::vector<TPwdItem>& Items) {
-    for (TPwdItem& Item : Items) {
-        for (std::string& Value : Item.Values) SecureWipe(Value);
-        SecureWipe(Item.Comment);
-    }
-}
 
 } // namespace
 
@@ -121,7 +115,7 @@ void TPwd::WriteStream(TDF& Data) const {
         Data.WriteStr(S.Title);
         Data.WriteByte(S.FieldCount);
         Data.WriteInt(S.ID);
-        for (const std::string& Caption : S.Captions) Data.WriteStr(Caption);
+        for (const SecureString& Caption : S.Captions) Data.WriteStr(Caption);
         for (TFieldKind Kind : S.Kinds) {
             if (Kind > MaxFieldKind)
                 throw EPwdInvalid("в разделе «" + Cp1251ToUtf8(S.Title) + "» неверный тип поля (" +
@@ -133,7 +127,7 @@ void TPwd::WriteStream(TDF& Data) const {
     for (std::int32_t i = 0; i < ItemCount; ++i) {
         const TPwdItem& Item = Items[i];
         Data.WriteInt(Item.SectionID);
-        for (const std::string& Value : Item.Values) Data.WriteStr(Value);
+        for (const SecureString& Value : Item.Values) Data.WriteStr(Value);
         Data.WriteStr(Item.Comment);
     }
 }
@@ -144,7 +138,11 @@ bool TPwd::ReadStream(TDF& Data) {
     if (!Data.ReadIfMatches(StreamTag())) return false;
 
     // Read into locals and take them over only when the whole stream has been read, so a
-    // damaged stream leaves the database exactly as it was.
+    // damaged stream leaves the database exactly as it was (the locals wipe themselves).
+    //
+    // Each array is sized once, never beyond what the bytes left could hold: the records
+    // then never move, and memory stays a fixed multiple of the stream instead of growing by
+    // doubling. The strings are read straight into their places.
     std::vector<TSection> NewSections;
     std::vector<TPwdItem> NewItems;
     std::int32_t NewSectionCount = 0;
@@ -152,16 +150,16 @@ bool TPwd::ReadStream(TDF& Data) {
     std::int32_t ReadingItem = -1; // the entry being read, for the message of a cut-short file
     try {
         NewSectionCount = ReadCount(Data, MinSectionBytes, "разделов");
-        NewSections.reserve(ReserveFor(NewSectionCount));
+        NewSections.resize(static_cast<std::size_t>(NewSectionCount));
         for (std::int32_t i = 0; i < NewSectionCount; ++i) {
-            TSection S;
-            S.Title = Data.ReadStr();
+            TSection& S = NewSections[static_cast<std::size_t>(i)];
+            Data.ReadStr(S.Title);
             S.FieldCount = Data.ReadByte();
             if (S.FieldCount < 1 || S.FieldCount > MaxFieldCount)
                 throw EPwdDamaged("неверное число полей в разделе " + std::to_string(i + 1) + " (" +
                                   std::to_string(S.FieldCount) + ")");
             S.ID = Data.ReadInt();
-            for (std::string& Caption : S.Captions) Caption = Data.ReadStr();
+            for (SecureString& Caption : S.Captions) Data.ReadStr(Caption);
             for (TFieldKind& Kind : S.Kinds) {
                 const std::uint8_t Byte = Data.ReadByte();
                 if (Byte > MaxFieldKind)
@@ -169,32 +167,28 @@ bool TPwd::ReadStream(TDF& Data) {
                                       " (" + std::to_string(Byte) + ")");
                 Kind = static_cast<TFieldKind>(Byte);
             }
-            NewSections.push_back(std::move(S));
         }
 
-        // A count beyond the bytes left is read all the same, so that a cut-short file is
-        // reported at the entry where it ends; each entry takes bytes, so reading stops there.
+        // A count beyond what the bytes left could hold is read all the same, so that a
+        // cut-short file is reported at the entry where it ends. The array is sized once, for
+        // no more entries than the bytes left could hold, so it never grows by doubling.
         NewItemCount = Data.ReadInt();
         if (NewItemCount < 0)
             throw EPwdDamaged("неверное число записей (" + std::to_string(NewItemCount) + ")");
-        NewItems.reserve(ReserveFor(static_cast<std::int32_t>(
-            std::min<std::size_t>(NewItemCount, Data.Remaining() / MinItemBytes))));
+        const std::size_t Room = std::min<std::size_t>(static_cast<std::size_t>(NewItemCount),
+                                                       Data.Remaining() / MinItemBytes);
+        NewItems.resize(Room);
         for (std::int32_t i = 0; i < NewItemCount; ++i) {
             ReadingItem = i;
-            TPwdItem& Item = NewItems.emplace_back();
+            if (static_cast<std::size_t>(i) == Room) throw CutShortInside(i);
+            TPwdItem& Item = NewItems[static_cast<std::size_t>(i)];
             Item.SectionID = Data.ReadInt();
-            for (std::string& Value : Item.Values) Value = Data.ReadStr();
-            Item.Comment = Data.ReadStr();
+            for (SecureString& Value : Item.Values) Data.ReadStr(Value);
+            Data.ReadStr(Item.Comment);
         }
     } catch (const EDFReadError&) {
-        WipeItems(NewItems);
-        if (ReadingItem >= 0)
-            throw EPwdDamaged("файл обрывается внутри записи " + std::to_string(ReadingItem + 1) +
-                              " (файл обрезан или повреждён)");
+        if (ReadingItem >= 0) throw CutShortInside(ReadingItem);
         throw EPwdDamaged("данные обрываются раньше конца базы");
-    } catch (...) {
-        WipeItems(NewItems);
-        throw;
     }
 
     Sections = std::move(NewSections);
@@ -280,7 +274,7 @@ std::uint8_t TPwd::ImportAndSave() {
     return 0;
 }
 
-std::string TPwd::ReadOldString() {
+SecureString TPwd::ReadOldString() {
     if (!OldFile) throw EOldDataDamaged("файл не открыт");
     return OldFile->ReadString();
 }
@@ -302,19 +296,20 @@ std::uint8_t TPwd::ImportOld() {
     // Everything is read into locals and taken over only when the whole file has been
     // read, so a damaged file leaves the database as it was and the import is tried again
     // at the next start.
-    std::string NewPassword;
+    SecureString NewPassword;
     std::vector<TSection> NewSections;
     std::vector<TPwdItem> NewItems;
     const auto ReadCount = [this](std::size_t MinBytes, const char* What) {
-        const std::string Text = ReadOldString();
+        const SecureString Text = ReadOldString();
         const std::int32_t Count = StrToInt(Text);
         if (Count < 0)
-            throw EOldDataDamaged(std::string("неверное число ") + What + " (" + Text + ")");
+            throw EOldDataDamaged(std::string("неверное число ") + What + " (" +
+                                  std::string(Text.View()) + ")");
         if (static_cast<std::size_t>(Count) > OldFile->Remaining() / MinBytes)
             throw EOldDataDamaged("файл обрывается раньше конца данных");
         return Count;
     };
-    try {
+    {
         NewPassword = ReadOldString();
         const std::int32_t NewSectionCount = ReadCount(MinOldSectionBytes, "разделов");
         NewSections.resize(static_cast<std::size_t>(NewSectionCount));
@@ -332,18 +327,12 @@ std::uint8_t TPwd::ImportOld() {
             for (int f = 0; f < 4; ++f) Item.Values[f] = ReadOldString();
             Item.Comment = ReadOldString();
         }
-    } catch (...) {
-        SecureWipe(NewPassword);
-        WipeItems(NewItems);
-        throw;
     }
 
-    SecureWipe(Password);
     Password = std::move(NewPassword);
     SectionCount = static_cast<std::int32_t>(NewSections.size());
     Sections = std::move(NewSections);
     ItemCount = static_cast<std::int32_t>(NewItems.size());
-    WipeItems(Items);
     Items = std::move(NewItems);
     return 0;
 }

@@ -2,7 +2,8 @@
 // The password database in memory: its sections, its entries and the object that holds
 // them, with the two runs that turn the database into its stream and back.
 //
-// All strings are code page 1251 bytes.
+// All strings are code page 1251 bytes. Every text of a record and the password are
+// secrets: they live in SecureString, which leaves no copy behind in freed memory.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "base/SecureString.h"
 #include "database/DFPlus.h"
 #include "database/OldData.h"
 
@@ -40,11 +42,11 @@ enum TFieldKind : std::uint8_t {
 inline constexpr std::uint8_t MaxFieldKind = fkSecret;
 
 struct TSection {
-    std::string Title;           // the caption of the section's tab
+    SecureString Title;          // the caption of the section's tab
     std::uint8_t FieldCount = 0; // 1 to 6: fields 1 to FieldCount are in use
     std::int32_t ID = 0;         // unique among the sections; entries refer to it
     // All six are kept and saved whatever FieldCount is.
-    std::array<std::string, MaxFieldCount> Captions;
+    std::array<SecureString, MaxFieldCount> Captions;
     std::array<TFieldKind, MaxFieldCount> Kinds{};
 
     bool operator==(const TSection&) const = default;
@@ -52,8 +54,8 @@ struct TSection {
 
 struct TPwdItem {
     std::int32_t SectionID = 0; // the ID of the section the entry belongs to
-    std::array<std::string, MaxFieldCount> Values;
-    std::string Comment;
+    std::array<SecureString, MaxFieldCount> Values;
+    SecureString Comment;
 
     bool operator==(const TPwdItem&) const = default;
 };
@@ -120,7 +122,7 @@ public:
     // count or id that is no number (EConvertError) raises an error and changes nothing.
     std::uint8_t ImportOld();
     // The next string of the old data file being imported.
-    std::string ReadOldString();
+    SecureString ReadOldString();
 
     // The cipher manager that keys and codes the database file (the main window's CM);
     // the TPwd does not own it.
@@ -136,14 +138,14 @@ public:
     std::string FileName;
     std::vector<TPwdItem> Items;
     std::int32_t ItemCount = 0;
-    std::string Password; // empty: the user has set none
+    SecureString Password; // empty: the user has set none
     std::vector<TSection> Sections;
     std::int32_t SectionCount = 0;
 
 private:
     // What a load may replace, kept aside to put back when the save that follows fails.
     struct TContent {
-        std::string Password;
+        SecureString Password;
         std::vector<TSection> Sections;
         std::int32_t SectionCount = 0;
         std::vector<TPwdItem> Items;

@@ -1,11 +1,13 @@
 #include "database/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 namespace keplo {
 namespace {
@@ -88,6 +90,36 @@ bool SyncFolder(TFileCalls& Calls, const std::string& Folder) {
     if (Fd < 0) return false;
     const bool Synced = Calls.Sync(Fd) == 0;
     return Calls.Close(Fd) == 0 && Synced;
+}
+
+// The temporary files of earlier saves of the database file Name in Folder, which a crash
+// left behind (each is a whole copy of the database under the password of its day): the
+// name ".<name>.XXXXXX_ikvdtf.tmp" exactly, the six letters as mkstemp makes them, and a
+// regular file. Nothing else in the folder is touched; a file that cannot be removed
+// stays, since the save itself has succeeded.
+void RemoveStaleTempFiles(const std::string& Folder, const std::string& Name, TFileCalls& Calls) {
+    const std::string Prefix = "." + Name.substr(0, MaxNameInTemp) + ".";
+    constexpr std::size_t UniqueLength = 6;
+    const std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Folder.c_str()), ::closedir);
+    if (!Dir) return;
+    std::vector<std::string> Stale;
+    while (const dirent* Entry = ::readdir(Dir.get())) {
+        const std::string_view Entered = Entry->d_name;
+        if (Entered.size() != Prefix.size() + UniqueLength + TempFileSuffix.size() ||
+            !Entered.starts_with(Prefix) || !Entered.ends_with(TempFileSuffix))
+            continue;
+        const std::string_view Unique = Entered.substr(Prefix.size(), UniqueLength);
+        if (!std::all_of(Unique.begin(), Unique.end(), [](char C) {
+                return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+            }))
+            continue;
+        struct stat Info;
+        if (::fstatat(::dirfd(Dir.get()), Entry->d_name, &Info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(Info.st_mode))
+            continue;
+        Stale.emplace_back(Entered);
+    }
+    for (const std::string& File : Stale) Calls.Unlink(Folder + "/" + File);
 }
 
 } // namespace
@@ -202,6 +234,10 @@ void ReplaceFile(const std::string& Name, const void* Data, std::size_t Size, TF
     const std::string TargetName = NameOf(Target);
     if (TargetName.empty() || !MakeFolders(Folder, Calls))
         throw EFCreateError("Cannot create file " + Name);
+    // A database file that its user may not write (read-only) is not replaced behind
+    // their back, though the folder would let us.
+    if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        throw EFCreateError("Cannot create file " + Name);
 
     std::string Template = Folder + "/." + TargetName.substr(0, MaxNameInTemp) + ".XXXXXX" +
                            std::string(TempFileSuffix);
@@ -217,6 +253,8 @@ void ReplaceFile(const std::string& Name, const void* Data, std::size_t Size, TF
     if (Calls.Rename(Temp.Name(), Target) != 0) throw EFCreateError("Cannot create file " + Name);
     Temp.Renamed();
     if (!SyncFolder(Calls, Folder)) throw EWriteError("Stream write error");
+    // Safe while the program runs once per user: no other save of this file is under way.
+    RemoveStaleTempFiles(Folder, TargetName, Calls);
 }
 
 } // namespace keplo

@@ -6,6 +6,10 @@
 // exclusively with mode 0600, never a fixed name in a shared folder), flushes it to disk,
 // renames it over the database file and flushes the folder. Whatever fails on the way,
 // the old file keeps every byte, the temporary file is removed and the error passes on.
+// After a save, the temporary files that earlier saves of the same file left behind (a
+// crash in the middle) are removed too: each would open under the password of its day.
+// After a save, the temporary files that earlier saves of the same file left behind (a
+// crash in the middle) are removed too: each would open under the password of its day.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -68,8 +72,9 @@ ReadWholeFile(const std::string& Name,
 
 // Makes Data, and nothing else, the content of the file Name (mode 0600). Missing folders
 // are created with mode 0700; when Name is a symbolic link, the file the link leads to is
-// replaced and the link kept. Raises EFCreateError "Cannot create file %s" when the
-// temporary file cannot be created or cannot take Name's place, and EWriteError "Stream
+// replaced and the link kept. Raises EFCreateError "Cannot create file %s" when the file
+// exists but the user may not write it (read-only), or when the temporary file cannot be
+// created or cannot take Name's place, and EWriteError "Stream
 // write error" when writing, flushing or closing fails; the old file is then untouched.
 // Only a failure to flush the folder comes after the new file is in place: it is still
 // reported, since the new content may not survive a power cut.

@@ -20,19 +20,6 @@ public:
     void SetText(const QString& Text, bool Secret) override;
 };
 
-// For tests: keeps the last copy.
-class TRecordingClipboard final : public TClipboard {
-public:
-    void SetText(const QString& NewText, bool NewSecret) override {
-        Text = NewText;
-        Secret = NewSecret;
-        ++Copies;
-    }
-    QString Text;
-    bool Secret = false;
-    int Copies = 0;
-};
-
 TClipboard& Clipboard();
 std::unique_ptr<TClipboard> InstallClipboard(std::unique_ptr<TClipboard> Clipboard);
 

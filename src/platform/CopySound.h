@@ -30,24 +30,10 @@ private:
     std::unique_ptr<QSoundEffect> Effect; // made at the first play that has an output
 };
 
-// For tests: counts what would have been heard.
-class TNullCopySound final : public TCopySound {
-public:
-    bool Load() override { return FLoaded = true; }
-    bool Loaded() const override { return FLoaded; }
-    void Play() override {
-        if (FLoaded) ++Plays;
-    }
-    int Plays = 0;
-
-private:
-    bool FLoaded = false;
-};
-
 // The name of the sound among the program's resources.
 inline constexpr const char* CopySoundResource = ":/SNDCOPY";
 
-// The sound of this machine (the main window holds one; tests give it a TNullCopySound).
+// The sound of this machine (the main window holds one; tests give it a recording one).
 std::unique_ptr<TCopySound> CreateCopySound();
 
 } // namespace keplo

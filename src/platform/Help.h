@@ -55,15 +55,6 @@ private:
     QPointer<THelpWindow> FWindow;
 };
 
-// For tests: remembers the requests and shows nothing.
-class TRecordingHelp final : public THelpSystem {
-public:
-    void ShowContext(int Context) override { Contexts.push_back(Context); }
-    void Quit() override { ++Quits; }
-    std::vector<int> Contexts;
-    int Quits = 0;
-};
-
 // The application's help; the help window unless something else was installed.
 THelpSystem& HelpSystem();
 // Puts another help system in place (tests) and gives back the one it replaces.

@@ -32,17 +32,6 @@ public:
     bool OpenUrl(const QUrl& Url) override;
 };
 
-// For tests: remembers what would have been opened.
-class TRecordingShell final : public TShell {
-public:
-    bool OpenUrl(const QUrl& Url) override {
-        Urls.push_back(Url);
-        return Result;
-    }
-    std::vector<QUrl> Urls;
-    bool Result = true;
-};
-
 TShell& Shell();
 std::unique_ptr<TShell> InstallShell(std::unique_ptr<TShell> Shell);
 

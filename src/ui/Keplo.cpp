@@ -1,6 +1,7 @@
 #include "ui/Keplo.h"
 
 #include "crypto/Library.h"
+#include "platform/ProcessGuard.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "ui/Application.h"
@@ -14,6 +15,8 @@
 namespace keplo {
 
 int KeploMain(int argc, char** argv) {
+    // Before anything is read, the password above all.
+    GuardProcessMemory();
     // The command line as the program was given it; Qt takes its own options out of argv.
     const std::vector<std::string> Arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 

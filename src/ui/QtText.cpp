@@ -4,16 +4,34 @@
 
 #include <QLineEdit>
 #include <QStringDecoder>
+#include <vector>
 
 namespace keplo {
 
+// Code page 1251 holds no character outside the basic plane, so one UTF-16 unit is one byte
+// for every text that fits (a surrogate never fits).
 QString FromCp1251(std::string_view Bytes) {
-    const std::string Utf8 = Cp1251ToUtf8(Bytes);
-    return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+    QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (char B : Bytes)
+        *Out++ = QChar(static_cast<char16_t>(Cp1251ToUnicode(static_cast<unsigned char>(B))));
+    return Text;
 }
 
-std::string ToCp1251(const QString& Text) {
-    return Utf8ToCp1251(Text.toStdString());
+SecureString ToCp1251(const QString& Text) {
+    SecureString Bytes;
+    Bytes.reserve(static_cast<std::size_t>(Text.size()));
+    for (QChar C : Text) {
+        const auto B = UnicodeToCp1251(C.unicode());
+        if (!B) throw ECodePageError("Символ не представим в кодовой странице 1251");
+        Bytes += static_cast<char>(*B);
+    }
+    return Bytes;
+}
+
+void WipeText(QString& Text) {
+    if (!Text.isEmpty()) SecureWipe(Text.data(), static_cast<std::size_t>(Text.size()) * 2);
+    Text.clear();
 }
 
 QString MessageText(std::string_view Message) {
@@ -23,6 +41,16 @@ QString MessageText(std::string_view Message) {
     return FromCp1251(Message);
 }
 
+void ClearSecretBoxes(std::initializer_list<QLineEdit*> Boxes) {
+    std::vector<QString> Texts;
+    Texts.reserve(Boxes.size());
+    for (QLineEdit* Box : Boxes) {
+        Texts.push_back(Box->text());
+        Box->clear();
+    }
+    for (QString& Text : Texts) WipeText(Text);
+}
+
 TCp1251Validator::TCp1251Validator(int MaxBytes, QObject* Parent)
     : QValidator(Parent), FMaxBytes(MaxBytes) {}
 
@@ -30,7 +58,9 @@ QValidator::State TCp1251Validator::validate(QString& Input, int&) const {
     // Code page 1251 holds no character outside the basic plane, so one UTF-16 unit is one
     // byte for every text that fits.
     if (Input.size() > FMaxBytes) return Invalid;
-    return FitsCp1251(Input.toStdString()) ? Acceptable : Invalid;
+    for (QChar C : Input)
+        if (!UnicodeToCp1251(C.unicode())) return Invalid;
+    return Acceptable;
 }
 
 void AcceptDatabaseText(QLineEdit& Edit, int MaxBytes) {

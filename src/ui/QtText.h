@@ -7,8 +7,11 @@
 #include <QString>
 #include <QValidator>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "base/SecureString.h"
 
 class QLineEdit;
 
@@ -18,8 +21,16 @@ namespace keplo {
 inline constexpr int MaxDatabaseText = 255;
 
 QString FromCp1251(std::string_view Bytes);
-// Raises ECodePageError for a character that code page 1251 cannot hold.
-std::string ToCp1251(const QString& Text);
+// Raises ECodePageError for a character that code page 1251 cannot hold. The text may be a
+// secret, so it goes straight from the QString's characters to a string that wipes itself,
+// with no UTF-8 copy on the way.
+SecureString ToCp1251(const QString& Text);
+// Overwrites the characters of a QString that we own alone (a copy shared with a widget is
+// detached first and only our copy is wiped), then empties it.
+void WipeText(QString& Text);
+// Empties the boxes and wipes the text they held, as far as Qt lets us reach it: once no
+// box holds the text any more, our copy of it is its only one.
+void ClearSecretBoxes(std::initializer_list<QLineEdit*> Boxes);
 // An error message of the libraries for a message box: UTF-8 when it is, otherwise the code
 // page's bytes (texts of the database in a message).
 QString MessageText(std::string_view Message);

@@ -1,6 +1,7 @@
 #include "ui/UGen.h"
 
 #include "base/SecureRandom.h"
+#include "base/SecureString.h"
 #include "base/Wipe.h"
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
@@ -210,7 +211,7 @@ void TFGen::bbCreateClick() {
         return;
     }
     const auto Length = static_cast<std::size_t>(seLen->Value());
-    std::string Password;
+    SecureString Password;
     Password.reserve(Length);
     std::vector<std::uint8_t> Drawn(Length);
     try {

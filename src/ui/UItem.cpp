@@ -125,11 +125,13 @@ QPushButton* BitButton(QWidget* Parent, const char* Name, const QIcon& Glyph,
 
 } // namespace
 
-std::string CommentToCp1251(const QString& Text) {
+SecureString CommentToCp1251(const QString& Text) {
     QString Lines = Text;
     Lines.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     Lines.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return ToCp1251(Lines);
+    SecureString Bytes = ToCp1251(Lines);
+    WipeText(Lines); // our own copy, detached by the replacements
+    return Bytes;
 }
 
 int CommentBytes(const QString& Text) {
@@ -229,11 +231,11 @@ void TFItem::bbOkClick() {
     TPwdItem& Entry = Pwd.Items.at(static_cast<std::size_t>(EntryIndex));
     // Everything is converted before anything is stored: the entry changes completely or
     // not at all.
-    std::array<std::string, MaxFieldCount> Values;
+    std::array<SecureString, MaxFieldCount> Values;
     for (int F = 0; F < MaxFieldCount; ++F) Values[F] = ToCp1251(Fields[F]->GetValue());
     const QString Memo = mmMemo->document()->toRawText();
     // An untouched comment keeps its bytes, whatever line breaks it was written with.
-    std::string Comment = Memo == FShownComment ? Entry.Comment : CommentToCp1251(Memo);
+    SecureString Comment = Memo == FShownComment ? Entry.Comment : CommentToCp1251(Memo);
     if (Comment.size() > static_cast<std::size_t>(MaxDatabaseText)) {
         MessageDlg(this, CommentTooLong, mtError, mbOK);
         mmMemo->setFocus();

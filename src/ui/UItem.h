@@ -3,6 +3,7 @@
 // field captions of its section, as many rows as the section uses, and writes them back on
 // OK; it serves both to edit an entry and to fill in a new one. It changes the database in
 // memory only; the window that opened it saves. Secret values show in clear here.
+#include "base/SecureString.h"
 #include "ui/Dialogs.h"
 #include "ui/UField.h"
 
@@ -57,7 +58,7 @@ private:
 // A comment of the memo (line breaks as paragraph or line separators) in the database's form:
 // code page 1251 with CR LF line breaks. Raises ECodePageError for a character the code page
 // cannot hold.
-std::string CommentToCp1251(const QString& Text);
+SecureString CommentToCp1251(const QString& Text);
 // How many bytes the text takes as a comment in the database.
 int CommentBytes(const QString& Text);
 

@@ -93,7 +93,7 @@ TFMain::TFMain(const std::vector<std::string>& Arguments, QWidget* Parent) : QWi
         MessageDlg(this, MessageText(Error.what()), mtError, mbOK);
     }
     // The prompt is done with: its last answer stays in no widget.
-    if (FPassword) FPassword->edPassword->clear();
+    if (FPassword) ClearSecretBoxes({FPassword->edPassword});
     if (!FLoaded) {
         Pwd.SectionCount = 0;
         Pwd.ItemCount = 0;
@@ -310,6 +310,8 @@ bool TFMain::LoadDatabase() {
     for (;;) {
         ShowModal(*FPassword);
         if (!FPassword->Accepted) return false;
+        // The wrong answer before is overwritten where it lay, not just replaced.
+        SecureWipe(Pwd.Password);
         Pwd.Password = ToCp1251(FPassword->edPassword->text());
         if (Pwd.Load() != 1) return true;
         MessageDlg(this, WrongPassword, mtError, mbOK);
@@ -665,7 +667,7 @@ void TFMain::bbDelClick() {
     // The entry's secrets are overwritten; the emptied entry travels to the end of the
     // array, behind the count, while the ones after it move down by one place.
     TPwdItem& Deleted = Pwd.Items[Entry];
-    for (std::string& Value : Deleted.Values) SecureWipe(Value);
+    for (SecureString& Value : Deleted.Values) SecureWipe(Value);
     SecureWipe(Deleted.Comment);
     Deleted.SectionID = 0;
     for (int I = Entry; I + 1 < Pwd.ItemCount; ++I) std::swap(Pwd.Items[I], Pwd.Items[I + 1]);
@@ -782,11 +784,16 @@ void TFMain::changeEvent(QEvent* Event) {
     }
 }
 
+namespace {
+void (*OpenActionObserver)() = nullptr;
+}
+
+void SetOpenActionObserver(void (*Observer)()) {
+    OpenActionObserver = Observer;
+}
+
 void TFMain::NoteOpenForTests() const {
-    const QByteArray Log = qgetenv(OpenLogVariable);
-    if (Log.isEmpty()) return;
-    QFile File(QString::fromLocal8Bit(Log));
-    if (File.open(QIODevice::WriteOnly | QIODevice::Append)) File.write("open\n");
+    if (OpenActionObserver) OpenActionObserver();
 }
 
 void TFMain::mnuOpenClick() {
@@ -809,13 +816,17 @@ void TFMain::mnuOpenClick() {
     const int Result = ShowModal(*FTrayPwd);
     FOpening = false;
     // The answer does not stay in the dialog once it has been read.
-    const QString Answer = FTrayPwd->edPwd->text();
+    // Once the box has let go of its text, our copy is the only one, and wiping it wipes
+    // what was typed.
+    QString Answer = FTrayPwd->edPwd->text();
     FTrayPwd->edPwd->clear();
+    const bool Right = Result != mrCancel && ToCp1251(Answer) == Pwd.Password;
+    WipeText(Answer);
     if (Result == mrCancel) {
         MinimizeApp();
         return;
     }
-    if (ToCp1251(Answer) == Pwd.Password) {
+    if (Right) {
         RestoreApp();
     } else {
         MessageDlg(this, WrongPassword, mtError, mbOK);

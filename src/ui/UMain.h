@@ -44,10 +44,9 @@ class TTrayIcon;
 // its sixth character on, and the last such argument counts. Arguments without the program.
 std::string DatabaseFileName(const std::vector<std::string>& Arguments);
 
-// The test hook of the open action: when the environment names a file under this variable,
-// every open action appends the line "open" to it, so that a test can see a wake-up arrive in
-// another process.
-inline constexpr const char* OpenLogVariable = "KEPLO_TEST_OPEN_LOG";
+// Called at the start of every open action when set (never in the program itself): the
+// program built for the tests uses it to let a test see a wake-up arrive in another process.
+void SetOpenActionObserver(void (*Observer)());
 
 // The question before an entry is deleted.
 inline const QString DeleteEntryText =

@@ -158,8 +158,8 @@ void TFOptions::FormShow() {
 
 void TFOptions::bbOkClick() {
     // Byte for byte, as the file is keyed: the case of every letter counts.
-    std::string Password = ToCp1251(edPassword->text());
-    std::string Confirmation = ToCp1251(edConfirm->text());
+    SecureString Password = ToCp1251(edPassword->text());
+    SecureString Confirmation = ToCp1251(edConfirm->text());
     const bool Agree = Password == Confirmation;
     SecureWipe(Confirmation);
     if (!Agree) {
@@ -200,8 +200,7 @@ bool TFOptions::CanRegisterHotKey(TShortCut Key) const {
 
 void TFOptions::done(int Result) {
     TDialogForm::done(Result);
-    edPassword->clear();
-    edConfirm->clear();
+    ClearSecretBoxes({edPassword, edConfirm});
 }
 
 } // namespace keplo

@@ -138,13 +138,13 @@ TEST_F(OldImport, ImportsSectionsAndEntriesAndSavesAtOnce) {
     EXPECT_EQ(S.ID, 5);
     EXPECT_EQ(S.FieldCount, 4);
     EXPECT_EQ(S.Captions,
-              (std::array<std::string, 6>{"Login:", "Password:", "Server:", "Port:", "", ""}));
+              (std::array<SecureString, 6>{"Login:", "Password:", "Server:", "Port:", "", ""}));
     for (TFieldKind K : S.Kinds) EXPECT_EQ(K, fkNormal);
     ASSERT_EQ(Pwd.ItemCount, 1);
     ASSERT_EQ(Pwd.Items.size(), 1u);
     EXPECT_EQ(Pwd.Items[0].SectionID, 5);
     EXPECT_EQ(Pwd.Items[0].Values,
-              (std::array<std::string, 6>{"me", "pa55", "mail.example.org", "993", "", ""}));
+              (std::array<SecureString, 6>{"me", "pa55", "mail.example.org", "993", "", ""}));
     EXPECT_EQ(Pwd.Items[0].Comment, "line 1\r\nline 2");
     EXPECT_EQ(Pwd.Password, "old secret");
 

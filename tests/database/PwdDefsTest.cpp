@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace keplo;
@@ -25,7 +28,7 @@ struct RefStream {
         for (int i = 0; i < 4; ++i) Byte((U >> (8 * i)) & 0xFF);
         return *this;
     }
-    RefStream& Str(const std::string& S) {
+    RefStream& Str(std::string_view S) {
         Byte(S.size());
         Bytes += S;
         return *this;
@@ -425,6 +428,18 @@ TEST(PwdStream, WritingRefusesWhatCouldNotBeReadBack) {
     Pwd.Items.back().Comment.assign(1000, 'c');
     EXPECT_NO_THROW(StreamOf(Pwd));
 }
+
+// The texts of the database and the keys of its file are secrets by their type: every copy
+// of them wipes itself (the type is tested in tests/base).
+static_assert(std::is_same_v<decltype(TSection::Title), SecureString>);
+static_assert(std::is_same_v<decltype(TSection::Captions)::value_type, SecureString>);
+static_assert(std::is_same_v<decltype(TPwdItem::Values)::value_type, SecureString>);
+static_assert(std::is_same_v<decltype(TPwdItem::Comment), SecureString>);
+static_assert(std::is_same_v<decltype(TPwd::Password), SecureString>);
+static_assert(std::is_same_v<decltype(std::declval<TDF&>().ReadStr()), SecureString>);
+static_assert(std::is_same_v<decltype(std::declval<TDF&>().Password()), const SecureString&>);
+static_assert(std::is_same_v<decltype(DefaultPassword()), SecureString>);
+static_assert(std::is_same_v<decltype(std::declval<TPwd&>().ReadOldString()), SecureString>);
 
 namespace keplo {
 namespace {

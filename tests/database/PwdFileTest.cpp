@@ -132,7 +132,7 @@ TEST_F(PwdFile, FileIsTheStreamEncryptedAsTheFormatSays) {
         std::string Password;
         bool Sample;
     };
-    const std::string Default = DefaultPassword();
+    const std::string Default(DefaultPassword().View());
     for (const Case& C : {Case{"", false}, Case{"x", false}, Case{"", true},
                           Case{Utf8ToCp1251("пароль"), true}, Case{std::string(300, 'p'), true}}) {
         SCOPED_TRACE(C.Password.size());
@@ -481,7 +481,9 @@ TEST_F(PwdFile, CodingNeedsACipherManagerAndACountInsideTheBuffer) {
 TEST_F(PwdFile, SaveKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
     // A child saves newer and newer versions until it is killed; each kill lands at a
     // random moment of some save. The file must then load, as the latest version seen
-    // or a newer one, and be exactly that version.
+    // or a newer one, and be exactly that version. Every other kill waits until the child
+    // has finished at least one save, however slow the machine, so that kills also land
+    // in the later saves and the version must have advanced.
     FillVersion(Pwd, 0);
     Pwd.Save();
     std::mt19937 Random(20240611);
@@ -489,6 +491,7 @@ TEST_F(PwdFile, SaveKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
     constexpr int Kills = 200;
     for (int k = 0; k < Kills; ++k) {
         const int Start = Seen + 1;
+        const bool AfterASave = k % 2 == 1;
         const pid_t Child = ::fork();
         ASSERT_GE(Child, 0);
         if (Child == 0) {
@@ -505,6 +508,17 @@ TEST_F(PwdFile, SaveKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
             }
             ::_exit(1);
         }
+        if (AfterASave) {
+            // Version Start + 1 in the file means that the save of Start has finished,
+            // its clean-up included.
+            const auto SavedVersion = [&] {
+                TPwd Probe;
+                Use(Probe);
+                if (Probe.Load() != 0 || Probe.ItemCount < 1) return -1;
+                return std::stoi(std::string(Probe.Items[0].Values[0].View()).substr(8));
+            };
+            for (int Wait = 0; Wait < 20000 && SavedVersion() < Start + 1; ++Wait) ::usleep(500);
+        }
         ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(Random));
         ::kill(Child, SIGKILL);
         int Status = 0;
@@ -515,19 +529,31 @@ TEST_F(PwdFile, SaveKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
         Use(Loader);
         ASSERT_EQ(Loader.Load(), 0) << "kill " << k;
         ASSERT_GE(Loader.ItemCount, 1);
-        const std::string Value = Loader.Items[0].Values[0];
+        const std::string Value(Loader.Items[0].Values[0].View());
         ASSERT_TRUE(Value.starts_with("version ")) << Value;
         const int Version = std::stoi(Value.substr(8));
         ASSERT_GE(Version, Seen) << "kill " << k;
+        if (AfterASave) {
+            ASSERT_GT(Version, Seen) << "kill " << k;
+        }
         TPwd Expected;
         FillVersion(Expected, Version);
         ASSERT_EQ(StreamOf(Loader), StreamOf(Expected)) << "kill " << k;
         if (Version > Seen) ++Advanced;
         Seen = Version;
-        // A killed save may leave its temporary file, which holds encrypted bytes only.
-        for (const std::string& Temp : TempFilesIn(Dir.Path())) ::unlink((Dir / Temp).c_str());
+        // A killed save may leave its temporary file (encrypted bytes only); a save that
+        // finished after it removes it, so at most the one of the save in progress is left.
+        if (AfterASave) {
+            EXPECT_LE(TempFilesIn(Dir.Path()).size(), 1u) << "kill " << k;
+        }
     }
-    EXPECT_GT(Advanced, 0);
+    EXPECT_GE(Advanced, Kills / 2);
+    // The next clean save leaves no temporary file of any killed one.
+    TPwd Last;
+    Use(Last);
+    ASSERT_EQ(Last.Load(), 0);
+    Last.Save();
+    EXPECT_TRUE(TempFilesIn(Dir.Path()).empty());
     RecordProperty("VersionsSaved", Seen);
 }
 

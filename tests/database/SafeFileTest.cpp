@@ -3,12 +3,16 @@
 #include "DbTestSupport.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 using namespace keplo;
 using namespace keplo::test;
@@ -247,6 +251,102 @@ TEST(SafeFile, ReadOnlyFolderRefusesTheSave) {
     EXPECT_EQ(Code, 0);
     EXPECT_EQ(ReadFile(Name), "old");
     EXPECT_TRUE(TempFilesIn(Sub).empty());
+}
+
+// A file its user may not write is not replaced, though the folder would allow it: the
+// user runs without root's privileges here, since root may write any file.
+TEST(SafeFile, ReadOnlyFileRefusesTheSave) {
+    TTempFolder Dir;
+    const std::string Sub = Dir / "rw";
+    ::mkdir(Sub.c_str(), 0700);
+    ::chmod(Dir.Path().c_str(), 0755);
+    ::chmod(Sub.c_str(), 0777);
+    const std::string Name = Sub + "/Keplo.kvd";
+    const int Code = RunUnprivileged([&] {
+        Replace(Name, "old");
+        if (::chmod(Name.c_str(), 0400) != 0) return 11;
+        try {
+            Replace(Name, "new");
+            return 10;
+        } catch (const EFCreateError& Error) {
+            return std::string(Error.what()) == "Cannot create file " + Name ? 0 : 12;
+        }
+    });
+    if (Code == CannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(Code, 0);
+    EXPECT_EQ(ReadFile(Name), "old");
+    EXPECT_EQ(ModeOf(Name), 0400u);
+    EXPECT_TRUE(TempFilesIn(Sub).empty());
+}
+
+// Saves that were killed half-way leave their temporary files; the next save that succeeds
+// removes those of the same database file and nothing else.
+TEST(SafeFile, ASaveRemovesTheTemporaryFilesThatKilledSavesLeft) {
+    TTempFolder Dir;
+    const std::string Name = Dir / "Keplo.kvd";
+    Replace(Name, "first");
+
+    // A save that hangs once its temporary file is written, and is killed there.
+    class THangingCalls : public TFileCalls {
+    public:
+        int Sync(int) override {
+            ::pause();
+            return -1;
+        }
+    };
+    for (int Kill = 0; Kill < 3; ++Kill) {
+        const std::size_t Before = TempFilesIn(Dir.Path()).size();
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            THangingCalls Hang;
+            try {
+                Replace(Name, "killed save " + std::to_string(Kill), Hang);
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        for (int Wait = 0; Wait < 10000 && TempFilesIn(Dir.Path()).size() == Before; ++Wait)
+            ::usleep(1000);
+        ::kill(Child, SIGKILL);
+        int Status = 0;
+        ::waitpid(Child, &Status, 0);
+    }
+    ASSERT_EQ(TempFilesIn(Dir.Path()).size(), 3u);
+    EXPECT_EQ(ReadFile(Name), "first");
+
+    // Names that only look like ours, or belong to another database, and what is no file.
+    const std::vector<std::string> Others = {
+        ".Keplo.kvd.abc_ikvdtf.tmp",     ".Keplo.kvd.ABCDEFG_ikvdtf.tmp",
+        ".Keplo.kvd.AB-DEF_ikvdtf.tmp",  "Keplo.kvd.ABCDEF_ikvdtf.tmp",
+        ".Other.kvd.ABCDEF_ikvdtf.tmp",  ".Keplo.kvd.ABCDEF_ikvdtf.tmp.bak",
+        ".Keplo.kvdx.ABCDEF_ikvdtf.tmp", "Keplo.kvd.bak"};
+    for (const std::string& Other : Others) WriteFile(Dir / Other, "other");
+    ::mkdir((Dir / ".Keplo.kvd.FOLDER_ikvdtf.tmp").c_str(), 0700);
+    WriteFile(Dir / "target", "target");
+    ASSERT_EQ(::symlink((Dir / "target").c_str(), (Dir / ".Keplo.kvd.LINKED_ikvdtf.tmp").c_str()),
+              0);
+
+    Replace(Name, "second");
+    EXPECT_EQ(ReadFile(Name), "second");
+    for (const std::string& Other : Others) EXPECT_EQ(ReadFile(Dir / Other), "other") << Other;
+    struct stat Info;
+    EXPECT_EQ(::lstat((Dir / ".Keplo.kvd.FOLDER_ikvdtf.tmp").c_str(), &Info), 0);
+    EXPECT_EQ(::lstat((Dir / ".Keplo.kvd.LINKED_ikvdtf.tmp").c_str(), &Info), 0);
+    EXPECT_EQ(ReadFile(Dir / "target"), "target");
+    std::vector<std::string> Left = TempFilesIn(Dir.Path());
+    std::erase_if(Left, [](const std::string& File) {
+        return File.find("FOLDER") != std::string::npos || File.find("LINKED") != std::string::npos;
+    });
+    EXPECT_EQ(Left.size(), 7u); // the seven look-alikes above with the suffix in their names
+
+    // A save that fails removes nothing of another's.
+    WriteFile(Dir / ".Keplo.kvd.ZZZZZZ_ikvdtf.tmp", "stale");
+    TFaultyCalls Failing(TFault::Rename);
+    EXPECT_THROW(Replace(Name, "third", Failing), EFCreateError);
+    EXPECT_EQ(ReadFile(Dir / ".Keplo.kvd.ZZZZZZ_ikvdtf.tmp"), "stale");
+    Replace(Name, "fourth");
+    EXPECT_FALSE(Exists(Dir / ".Keplo.kvd.ZZZZZZ_ikvdtf.tmp"));
 }
 
 TEST(SafeFile, ReadingTellsAMissingFileFromOneThatCannotBeRead) {

@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "TestSupport.h"
+#include "doubles/PlatformDoubles.h"
 
 #include <gtest/gtest.h>
 

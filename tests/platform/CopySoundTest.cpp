@@ -1,6 +1,7 @@
 #include "platform/CopySound.h"
 
 #include "TestSupport.h"
+#include "doubles/PlatformDoubles.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,7 @@
 #include "platform/Help.h"
 
 #include "TestSupport.h"
+#include "doubles/PlatformDoubles.h"
 
 #include <QDialog>
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "TestSupport.h"
+#include "doubles/PlatformDoubles.h"
 
 #include <QTemporaryDir>
 

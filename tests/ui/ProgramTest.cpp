@@ -1,7 +1,7 @@
 // The program itself, started as real processes: a second start on the same user's session
 // wakes the running instance (its open action runs) and ends without a window.
+#include "OpenLog.h"
 #include "platform/RegIniFile.h"
-#include "ui/UMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,6 +11,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace keplo {
 namespace {
@@ -35,10 +37,10 @@ protected:
     QString OpenLog() const { return Home.path() + "/open.log"; }
     QString Database() const { return Home.path() + "/data/my base.kvd"; }
 
-    void Start(QProcess& Process) const {
+    void Start(QProcess& Process, const QString& Program = QStringLiteral(KEPLO_PROGRAM)) const {
         Process.setProcessEnvironment(Env);
         Process.setWorkingDirectory(Home.path());
-        Process.setProgram(QStringLiteral(KEPLO_PROGRAM));
+        Process.setProgram(Program);
         Process.setArguments({"/FILE" + Database()});
         Process.setProcessChannelMode(QProcess::ForwardedChannels);
         Process.start();
@@ -112,6 +114,25 @@ TEST_F(ProgramTest, AStartAfterAnInstanceWasKilledRunsNormally) {
     EXPECT_FALSE(QFile::exists(OpenLog()));
     Next.kill();
     Next.waitForFinished(Timeout);
+}
+
+// The shipped program, once running, writes no core file and cannot be raised to one (its
+// process is made non-dumpable in the same step; the start-up routine's test reads that back).
+TEST_F(ProgramTest, TheShippedProgramWritesNoCore) {
+    QProcess Program;
+    Start(Program, QStringLiteral(KEPLO_SHIPPED_PROGRAM));
+    ASSERT_TRUE(WaitFor([&] { return Hwnd() != 0 || Program.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(Program.state(), QProcess::Running);
+    QFile Limits(QStringLiteral("/proc/%1/limits").arg(Program.processId()));
+    ASSERT_TRUE(Limits.open(QIODevice::ReadOnly));
+    const QStringList Lines = QString::fromLatin1(Limits.readAll()).split('\n');
+    const auto Core = std::find_if(Lines.begin(), Lines.end(), [](const QString& Line) {
+        return Line.startsWith(QLatin1String("Max core file size"));
+    });
+    ASSERT_NE(Core, Lines.end());
+    EXPECT_EQ(Core->simplified(), QStringLiteral("Max core file size 0 0 bytes"));
+    Program.kill();
+    Program.waitForFinished(Timeout);
 }
 
 } // namespace

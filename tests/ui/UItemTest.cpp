@@ -318,7 +318,7 @@ TEST_F(ItemDialogTest, AnUntouchedCommentKeepsItsBytesAndAChangedOneIsChecked) {
                            std::string(50, 'x') + "\n" + std::string(50, 'x') + "\n" +
                            std::string(50, 'x') + "\n";
     ASSERT_EQ(Pwd.Items[0].Comment.size(), 255u);
-    const std::string Legacy = Pwd.Items[0].Comment;
+    const std::string Legacy(Pwd.Items[0].Comment.View());
     // Untouched: back byte for byte while a value changes.
     EXPECT_EQ(Show(0, 0,
                    [&](QDialog& Dialog) {

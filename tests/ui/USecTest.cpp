@@ -198,7 +198,7 @@ TEST_F(SectionEditorTest, LoweringTheCountKeepsTheHiddenFieldsForLater) {
     });
     EXPECT_EQ(Pwd.Sections[0].FieldCount, 6);
     EXPECT_EQ(Pwd.Items[0].Values,
-              (std::array<std::string, 6>{"v1", "v2", "v3", "v4", "v5", "v6"}));
+              (std::array<SecureString, 6>{"v1", "v2", "v3", "v4", "v5", "v6"}));
 }
 
 TEST_F(SectionEditorTest, CancelEscAndTheCloseBoxWriteNothing) {

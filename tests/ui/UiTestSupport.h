@@ -5,6 +5,7 @@
 #include "base/Cp1251.h"
 #include "crypto/HCMngr.h"
 #include "database/PwdDefs.h"
+#include "doubles/PlatformDoubles.h"
 #include "platform/Clipboard.h"
 #include "platform/CopySound.h"
 #include "platform/Help.h"

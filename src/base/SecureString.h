@@ -1,0 +1,90 @@
+#pragma once
+// The string type of secrets: passwords, keys, the texts of the database and every
+// conversion of them.
+//
+// Its allocator wipes every block it frees, the whole capacity and not only the part in
+// use, so growing a string never leaves a copy behind. A short string lives inside the
+// object itself (no block of its own), so the type also wipes its inline room when it is
+// destroyed: an array of records that grows, or a temporary that goes, leaves no text in
+// the memory it gives back.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/Wipe.h"
+
+namespace keplo {
+
+template <class T> struct TWipingAllocator {
+    using value_type = T;
+
+    TWipingAllocator() noexcept = default;
+    template <class U> TWipingAllocator(const TWipingAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t Count) { return std::allocator<T>().allocate(Count); }
+    void deallocate(T* Block, std::size_t Count) noexcept {
+        SecureWipe(Block, Count * sizeof(T));
+        std::allocator<T>().deallocate(Block, Count);
+    }
+
+    template <class U> bool operator==(const TWipingAllocator<U>&) const noexcept { return true; }
+};
+
+using TSecureStringBase = std::basic_string<char, std::char_traits<char>, TWipingAllocator<char>>;
+
+class SecureString : public TSecureStringBase {
+public:
+    using TSecureStringBase::TSecureStringBase;
+    using TSecureStringBase::operator=;
+
+    SecureString() noexcept = default;
+    SecureString(const SecureString&) = default;
+    SecureString(SecureString&&) noexcept = default;
+    SecureString& operator=(const SecureString&) = default;
+    SecureString& operator=(SecureString&&) noexcept = default;
+    ~SecureString() { WipeInline(); }
+
+    // Any text comes in implicitly (it becomes a secret); nothing goes out to a plain
+    // std::string but by an explicit copy.
+    SecureString(std::string_view Text) : TSecureStringBase(Text.data(), Text.size()) {}
+    SecureString(const char* Text) : TSecureStringBase(Text) {}
+    SecureString(const std::string& Text) : TSecureStringBase(Text.data(), Text.size()) {}
+    SecureString(const TSecureStringBase& Text) : TSecureStringBase(Text) {}
+    SecureString(TSecureStringBase&& Text) noexcept : TSecureStringBase(std::move(Text)) {}
+    SecureString& operator=(const std::string& Text) {
+        assign(Text.data(), Text.size());
+        return *this;
+    }
+
+    std::string_view View() const noexcept { return {data(), size()}; }
+
+    friend bool operator==(const SecureString& A, const SecureString& B) noexcept {
+        return A.View() == B.View();
+    }
+    friend bool operator==(const SecureString& A, std::string_view B) noexcept {
+        return A.View() == B;
+    }
+    friend bool operator==(const SecureString& A, const char* B) noexcept {
+        return A.View() == std::string_view(B);
+    }
+    friend bool operator==(const SecureString& A, const std::string& B) noexcept {
+        return A.View() == std::string_view(B);
+    }
+
+private:
+    // A string held inside the object keeps its bytes there until the object goes; a
+    // string in a block of its own is wiped by the allocator when the block is freed.
+    void WipeInline() noexcept {
+        const char* Here = reinterpret_cast<const char*>(this);
+        if (data() >= Here && data() < Here + sizeof(TSecureStringBase))
+            SecureWipe(data(), capacity() + 1);
+    }
+};
+
+inline void SecureWipe(SecureString& Text) {
+    SecureWipe(Text.data(), Text.capacity() + 1);
+    Text.clear();
+}
+
+} // namespace keplo

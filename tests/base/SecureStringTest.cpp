@@ -1,0 +1,153 @@
+#include "base/SecureString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace keplo;
+
+namespace {
+
+// Every block the wiping allocator gives back, as it was at that moment. The hook sits
+// between the wipe and the system's free: operator delete is what std::allocator calls.
+struct TFreedBlocks {
+    bool Recording = false;
+    std::vector<std::vector<unsigned char>> Blocks;
+} Freed;
+
+} // namespace
+
+// New and delete are replaced together, so that every block is freed by the allocator that
+// made it (also under AddressSanitizer).
+void* operator new(std::size_t Size) {
+    if (void* Block = std::malloc(Size ? Size : 1)) return Block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    return std::malloc(Size ? Size : 1);
+}
+void operator delete(void* Block, std::size_t Size) noexcept {
+    if (Freed.Recording && Block) {
+        Freed.Recording = false; // the copy below allocates
+        const auto* Bytes = static_cast<const unsigned char*>(Block);
+        Freed.Blocks.emplace_back(Bytes, Bytes + Size);
+        Freed.Recording = true;
+    }
+    std::free(Block);
+}
+void operator delete(void* Block) noexcept {
+    std::free(Block);
+}
+
+namespace {
+
+bool AllZero(const std::vector<unsigned char>& Bytes) {
+    return std::all_of(Bytes.begin(), Bytes.end(), [](unsigned char B) { return B == 0; });
+}
+
+struct TRecordFrees {
+    TRecordFrees() {
+        Freed.Blocks.clear();
+        Freed.Recording = true;
+    }
+    ~TRecordFrees() { Stop(); }
+    // Before the blocks are looked at: the checks allocate and free themselves.
+    void Stop() { Freed.Recording = false; }
+};
+
+} // namespace
+
+// Sizes around the inline room, one block, and several growths.
+TEST(SecureString, EveryFreedBlockIsZeroBeforeItIsReleased) {
+    for (std::size_t Length : {1u, 15u, 16u, 17u, 31u, 100u, 255u, 4096u, 100000u}) {
+        {
+            TRecordFrees Record;
+            {
+                SecureString Text(Length, 'k');
+                Text += "more secret text past the first block";
+                for (int i = 0; i < 10; ++i) Text += Text.substr(0, 40); // grows repeatedly
+            }
+            Record.Stop();
+            ASSERT_FALSE(Freed.Blocks.empty()) << Length;
+            for (const auto& Block : Freed.Blocks) EXPECT_TRUE(AllZero(Block)) << Length;
+        }
+    }
+}
+
+TEST(SecureString, ShrinkingAndClearingLeaveNoBytesBehind) {
+    TRecordFrees Record;
+    {
+        SecureString Text(1000, 's');
+        Text = "short";
+        Text.shrink_to_fit(); // back into the object: the block goes
+    }
+    Record.Stop();
+    ASSERT_FALSE(Freed.Blocks.empty());
+    for (const auto& Block : Freed.Blocks) EXPECT_TRUE(AllZero(Block));
+}
+
+// A string short enough to live inside the object leaves nothing where the object was.
+TEST(SecureString, ShortStringsAreWipedWhereTheyLived) {
+    for (std::size_t Length : {1u, 8u, 15u}) {
+        alignas(SecureString) unsigned char Room[sizeof(SecureString)];
+        auto* Text = new (Room) SecureString(Length, 'p');
+        ASSERT_NE(std::memchr(Room, 'p', sizeof Room), nullptr);
+        Text->~SecureString();
+        EXPECT_EQ(std::memchr(Room, 'p', sizeof Room), nullptr) << Length;
+    }
+}
+
+// A growing array of records moves its strings; the old array keeps no text, also of the
+// short values held inside the strings themselves.
+TEST(SecureString, AGrowingArrayOfRecordsLeavesNoTextInFreedMemory) {
+    struct TRecord {
+        std::array<SecureString, 6> Values;
+        SecureString Comment;
+    };
+    TRecordFrees Record;
+    {
+        std::vector<TRecord> Records;
+        for (int i = 0; i < 40; ++i) {
+            TRecord& R = Records.emplace_back();
+            R.Values[2] = "pw" + std::to_string(i); // short: held inside the string
+            R.Comment = SecureString(40, 'c');      // long: a block of its own
+        }
+    }
+    Record.Stop();
+    ASSERT_FALSE(Freed.Blocks.empty());
+    for (const auto& Block : Freed.Blocks) {
+        const std::string Bytes(Block.begin(), Block.end());
+        EXPECT_EQ(Bytes.find("pw"), std::string::npos);
+        EXPECT_EQ(Bytes.find("cccc"), std::string::npos);
+    }
+}
+
+TEST(SecureString, WipeClearsTheWholeCapacity) {
+    SecureString Text(200, 'x');
+    Text.resize(3);
+    const char* Data = Text.data();
+    const std::size_t Capacity = Text.capacity();
+    SecureWipe(Text);
+    EXPECT_TRUE(Text.empty());
+    EXPECT_EQ(std::memchr(Data, 'x', Capacity), nullptr);
+}
+
+TEST(SecureString, ComparesAndConvertsLikeAString) {
+    const SecureString Text = "abc";
+    EXPECT_TRUE(Text == "abc");
+    EXPECT_TRUE(Text == std::string("abc"));
+    EXPECT_TRUE(std::string_view("abc") == Text);
+    EXPECT_FALSE(Text == SecureString("abd"));
+    const std::string_view View = Text;
+    EXPECT_EQ(View, "abc");
+    SecureString Copy = Text;
+    Copy += Text;
+    EXPECT_EQ(Copy.View(), "abcabc");
+}
