@@ -326,7 +326,7 @@ TEST_F(SectionListTest, DeleteOverwritesTheTextsOfTheSectionsEntries) {
     // own, which goes with the emptied entry behind the count.
     const std::string Secret(40, 'S'), Note(60, 'N');
     FillThree({MakeItem(1, {"a"}), MakeItem(2, {}), MakeItem(3, {"c"})});
-    for (std::string& Value : Pwd.Items[1].Values) Value = Secret;
+    for (SecureString& Value : Pwd.Items[1].Values) Value = Secret;
     Pwd.Items[1].Comment = Note;
     List->RefreshList();
     Select(1);
@@ -336,11 +336,11 @@ TEST_F(SectionListTest, DeleteOverwritesTheTextsOfTheSectionsEntries) {
     ASSERT_EQ(Pwd.Items.size(), 3u);
     const TPwdItem& Gone = Pwd.Items[2];
     EXPECT_EQ(Gone, TPwdItem());
-    auto Zeros = [](const std::string& Text, std::size_t Length) {
+    auto Zeros = [](const SecureString& Text, std::size_t Length) {
         return Text.capacity() >= Length &&
                std::all_of(Text.data(), Text.data() + Length, [](char C) { return C == 0; });
     };
-    for (const std::string& Value : Gone.Values) EXPECT_TRUE(Zeros(Value, Secret.size()));
+    for (const SecureString& Value : Gone.Values) EXPECT_TRUE(Zeros(Value, Secret.size()));
     EXPECT_TRUE(Zeros(Gone.Comment, Note.size()));
     EXPECT_EQ(Pwd.Items[0].Values[0], "a");
     EXPECT_EQ(Pwd.Items[1].Values[0], "c");
