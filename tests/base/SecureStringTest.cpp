@@ -116,7 +116,7 @@ TEST(SecureString, AGrowingArrayOfRecordsLeavesNoTextInFreedMemory) {
         std::vector<TRecord> Records;
         for (int i = 0; i < 40; ++i) {
             TRecord& R = Records.emplace_back();
-            R.Values[2] = "pw" + std::to_string(i); // short: held inside the string
+            R.Values[2] = "pw-secret" + std::to_string(i); // short: held inside the string
             R.Comment = SecureString(40, 'c');      // long: a block of its own
         }
     }
@@ -124,8 +124,10 @@ TEST(SecureString, AGrowingArrayOfRecordsLeavesNoTextInFreedMemory) {
     ASSERT_FALSE(Freed.Blocks.empty());
     for (const auto& Block : Freed.Blocks) {
         const std::string Bytes(Block.begin(), Block.end());
-        EXPECT_EQ(Bytes.find("pw"), std::string::npos);
-        EXPECT_EQ(Bytes.find("cccc"), std::string::npos);
+        // Markers longer than six bytes: the old array still holds pointers, and a heap
+        // address can happen to contain a short marker's bytes.
+        EXPECT_EQ(Bytes.find("pw-secret"), std::string::npos);
+        EXPECT_EQ(Bytes.find("cccccccc"), std::string::npos);
     }
 }
 
