@@ -126,7 +126,7 @@ TEST(SecureString, AGrowingArrayOfRecordsLeavesNoTextInFreedMemory) {
         const std::string Bytes(Block.begin(), Block.end());
         // Markers longer than six bytes: the old array still holds pointers, and a heap
         // address can happen to contain a short marker's bytes.
-        EXPECT_EQ(Bytes.find("pw-secret"), std::string::npos);
+        EXPECT_EQ(Bytes.find("w-secret"), std::string::npos);
         EXPECT_EQ(Bytes.find("cccccccc"), std::string::npos);
     }
 }
