@@ -125,7 +125,7 @@ class DialogStackingTest : public TUiTest {
 protected:
     void SetUp() override {
         TUiTest::SetUp();
-        if (!HaveWmDisplay) return;
+        if (!HaveWmDisplay()) return;
         ASSERT_NE(Connection(), nullptr);
         WriteIni("Sets/OnTop", "1");
         const std::string Path = DbPath();

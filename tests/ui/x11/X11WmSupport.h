@@ -2,6 +2,8 @@
 // Helpers of the tests on the X display with a window manager.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLatin1String>
 #include <QTest>
 #include <QWidget>
 
@@ -11,12 +13,15 @@
 
 namespace keplo::test {
 
-// True when the test script gave us an X display with a window manager.
-extern bool HaveWmDisplay;
+// True when the test script gave us an X display with a window manager: the tests then run
+// on Qt's xcb platform (offscreen otherwise).
+inline bool HaveWmDisplay() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 #define KEPLO_NEEDS_WM_DISPLAY()                                                                   \
     do {                                                                                           \
-        if (!::keplo::test::HaveWmDisplay)                                                         \
+        if (!::keplo::test::HaveWmDisplay())                                                       \
             GTEST_SKIP() << "no X display with a window manager (KEPLO_TEST_WM_DISPLAY)";          \
     } while (false)
 
