@@ -76,7 +76,7 @@ TEST(Crc32, TheFormsAreListedInOrderAndTheTableComesFirst) {
 
 // Each form from several start registers and at every address within a 64-byte line.
 TEST(Crc32, EveryFormGivesTheBitByBitRegister) {
-    const std::string M = Bytes(70000 + 64, 5);
+    const std::string M = RandomText(70000 + 64, 5);
     for (TCrc32Form Form : Crc32Forms()) {
         const TFormScope Scope(Form);
         for (std::size_t Size : Sizes())
@@ -94,7 +94,7 @@ TEST(Crc32, EveryFormGivesTheBitByBitRegister) {
 
 // Cut anywhere, the register of the pieces fed one after the other is the whole one's.
 TEST(Crc32, EveryFormChainsItsRegisterAcrossCalls) {
-    const std::string M = Bytes(3000, 6);
+    const std::string M = RandomText(3000, 6);
     const uint32_t Expected = PlainRegister(0xFFFFFFFF, M.data(), M.size());
     for (TCrc32Form Form : Crc32Forms()) {
         const TFormScope Scope(Form);
@@ -115,7 +115,7 @@ TEST(Crc32, TheClassGivesTheCatalogueCrcOnEveryRoadInEveryForm) {
         const TFormScope Scope(Form);
         EXPECT_EQ(ToHex(Digest(Hash, "123456789")), "2639f4cb") << NameOf(Form);
         for (std::size_t Size : {0u, 15u, 16u, 63u, 64u, 255u, 256u, 257u, 1000u, 5000u, 16401u}) {
-            const std::string M = Bytes(Size, static_cast<unsigned>(Size) + 3);
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 3);
             const std::string Expected = ToHex(LE32(~PlainRegister(0xFFFFFFFF, M.data(), Size)));
             for (const auto& [Name, Digest] : DigestsOfFeedings(Hash, M))
                 ASSERT_EQ(ToHex(Digest), Expected) << NameOf(Form) << " " << Size << ", " << Name;
@@ -125,7 +125,7 @@ TEST(Crc32, TheClassGivesTheCatalogueCrcOnEveryRoadInEveryForm) {
 
 // A form the processor lacks is never chosen; empty and missing input change nothing.
 TEST(Crc32, ChoosingBeyondTheProcessorGivesItsFastestForm) {
-    const std::string M = Bytes(1000, 7);
+    const std::string M = RandomText(1000, 7);
     const uint32_t Expected = PlainRegister(0xFFFFFFFF, M.data(), M.size());
     const TFormScope Scope(TCrc32Form::Vpclmul512);
     EXPECT_EQ(Crc32Update(0xFFFFFFFF, M.data(), 1000), Expected);

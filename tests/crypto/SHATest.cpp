@@ -222,7 +222,7 @@ TEST(SHA, TheFormsAreListedOnceWithThePortableOneFirst) {
     EXPECT_EQ(Listed.back(), FastestShaForm());
     for (std::size_t i = 1; i < Listed.size(); ++i) EXPECT_LT(Listed[i - 1], Listed[i]);
     for (TShaForm Form : Listed) std::cout << "[ info ] SHA form: " << NameOf(Form) << "\n";
-    const std::string M = Bytes(1000, 9);
+    const std::string M = RandomText(1000, 9);
     THash_SHA Sha0;
     THash_SHA1 Sha1;
     for (TShaForm Form :
