@@ -33,14 +33,6 @@ void TCipher_IDEA::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_IDEA::EncodeBlock(uint8_t* Block) {
-    idea::Code(KeyScheduleAs<uint16_t>(), Block);
-}
-
-void TCipher_IDEA::DecodeBlock(uint8_t* Block) {
-    idea::Code(KeyScheduleAs<uint16_t>() + idea::kSubkeys, Block);
-}
-
 namespace {
 // The block as one 64-bit number read most significant byte first (X1 in its top 16 bits).
 struct TIDEAOps {
@@ -55,6 +47,12 @@ struct TIDEAOps {
     Block Decrypt(Block X) const { return idea::Code(DecKeys, X); }
 };
 } // namespace
+
+static TIDEAOps BlockOpsOf(TCipher_IDEA& Cipher) {
+    const uint16_t* EncKeys = Cipher.KeyScheduleAs<uint16_t>();
+    return {EncKeys, EncKeys + idea::kSubkeys};
+}
+template class TInlinedCipher<TCipher_IDEA>;
 
 // Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
 // and cmCBC decoding) eight of them are coded at once; the rest goes block by block.
@@ -92,7 +90,7 @@ void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, 
         if (Size == 0) return;
     }
 #endif
-    CodeDataInline(*this, TIDEAOps{EncKeys, DecKeys}, Source, Dest, Size, Decoding);
+    TInlinedCipher::CodeData(Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

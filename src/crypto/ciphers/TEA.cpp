@@ -225,28 +225,13 @@ void TCipher_TEA::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_TEA::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeaEncrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
+static TTeaOps BlockOpsOf(TCipher_TEA& Cipher) {
+    return {{LoadKey(Cipher.KeySchedule()), Cipher.Rounds}};
 }
-
-void TCipher_TEA::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeaDecrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
+static TTeanOps BlockOpsOf(TCipher_TEAN& Cipher) {
+    return {{LoadKey(Cipher.KeySchedule()), Cipher.Rounds}};
 }
-
-void TCipher_TEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TTeaOps{{LoadKey(KeySchedule()), Rounds}}, Source, Dest, Size, Decoding);
-}
-
-void TCipher_TEAN::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeanEncrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
-}
-
-void TCipher_TEAN::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeanDecrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
-}
-
-void TCipher_TEAN::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TTeanOps{{LoadKey(KeySchedule()), Rounds}}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_TEA>;
+template class TInlinedCipher<TCipher_TEAN, TCipher_TEA>;
 
 } // namespace keplo
