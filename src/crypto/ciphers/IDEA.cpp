@@ -57,9 +57,9 @@ template class TInlinedCipher<TCipher_IDEA>;
 // Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
 // and cmCBC decoding) eight of them are coded at once; the rest goes block by block.
 void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+#if defined(__SSE2__)
     const uint16_t* EncKeys = KeyScheduleAs<uint16_t>();
     const uint16_t* DecKeys = EncKeys + idea::kSubkeys;
-#if defined(__SSE2__)
     constexpr int32_t Group = 8 * idea::kParallelBlocks;
     const bool Chained = Decoding && (Mode == cmCTS || Mode == cmCBC);
     if (Size >= Group && (Mode == cmECB || Chained)) {
