@@ -4,10 +4,13 @@
 // is no virtual call or byte shuffling per block. It computes exactly what TCipher::CodeData
 // computes (the registry-wide cipher tests hold both to one model).
 //
-// Use:  void CodeData(const uint8_t* S, uint8_t* D, int32_t Size, bool Decoding) override {
-//           CodeDataInline(*this, TMyBlockOps{...}, S, D, Size, Decoding);
-//       }
-// with block operations of this shape:
+// Use: a class on TInlinedCipher (crypto/Cipher.h) gets its block routines and CodeData from
+//   TMyBlockOps BlockOpsOf(TCipher_My& Cipher) { return {Cipher.KeyScheduleAs<...>()}; }
+//   template class TInlinedCipher<TCipher_My>;
+// in its .cpp (a class with forms of its rounds, crypto/ciphers/CipherForms.h, defines
+// BlockOpsOf(Cipher, Form) with Form defaulting to TPlainBytes); other code may call
+// CodeDataInline(*this, TMyBlockOps{...}, Source, Dest, Size, Decoding) from its own CodeData.
+// Block operations have this shape:
 //   struct TMyBlockOps {
 //       static constexpr int kBlockSize = 8;  // the class's BlockSize
 //       struct Block { ... };                 // one block in the algorithm's word layout
@@ -28,6 +31,7 @@
 
 #include "crypto/ByteHelpers.h"
 #include "crypto/Cipher.h"
+#include "crypto/ciphers/CipherForms.h"
 
 namespace keplo {
 
@@ -233,6 +237,35 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
         }
     }
     O.Store(FeedbackBytes, F);
+}
+
+template <class TDerived, class TBase>
+void TInlinedCipher<TDerived, TBase>::EncodeBlock(uint8_t* Block) {
+    const auto Ops = BlockOpsOf(static_cast<TDerived&>(*this));
+    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+}
+
+template <class TDerived, class TBase>
+void TInlinedCipher<TDerived, TBase>::DecodeBlock(uint8_t* Block) {
+    const auto Ops = BlockOpsOf(static_cast<TDerived&>(*this));
+    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
+}
+
+// In the form of the rounds chosen at start-up where the class has forms; the single-block
+// routines above keep the portable one.
+template <class TDerived, class TBase>
+void TInlinedCipher<TDerived, TBase>::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size,
+                                               bool Decoding) {
+    TDerived& Self = static_cast<TDerived&>(*this);
+#if KEPLO_CIPHER_X86_FORMS
+    if constexpr (requires { BlockOpsOf(Self, TBmiBytes{}); }) {
+        if (ChosenCipherForm() == TCipherForm::Bmi) {
+            CodeDataInline(*this, BlockOpsOf(Self, TBmiBytes{}), Source, Dest, Size, Decoding);
+            return;
+        }
+    }
+#endif
+    CodeDataInline(*this, BlockOpsOf(Self), Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

@@ -133,6 +133,23 @@ private:
     std::unique_ptr<void, AlignedFree> FKeySchedule;
 };
 
+// The base of a cipher class whose block routines come from one set of block operations
+// (crypto/BlockModes.h): EncodeBlock and DecodeBlock code one block with them, CodeData runs the
+// inlined modes over them. TDerived is the class itself, TBase TCipher or a class of this kind
+// whose routines TDerived replaces. The class's .cpp defines the function that makes its
+// operations, BlockOpsOf(TDerived&) in namespace keplo, and instantiates the template for it
+// there (the members are defined in crypto/BlockModes.h, which only the .cpp files include).
+template <class TDerived, class TBase = TCipher> class TInlinedCipher : public TBase {
+public:
+    void EncodeBlock(uint8_t* Block) override;
+    void DecodeBlock(uint8_t* Block) override;
+
+protected:
+    TInlinedCipher(TCipherClass Class, std::shared_ptr<TProtection> Protection)
+        : TBase(Class, std::move(Protection)) {}
+    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
+};
+
 // Declares the class-level member of a cipher class and its public constructor; the .cpp
 // defines ClassInfo with {"Name", BlockSize, KeySize, ScheduleSize, KnownAnswer,
 // &CreateCipherOf<Name>}. The class also declares the constructor that descendants use:
@@ -152,6 +169,17 @@ public:                                                                         
     static const TCipherClassInfo ClassInfo;                                                       \
     explicit Name(std::shared_ptr<TProtection> Protection = nullptr)                               \
         : Name(&ClassInfo, std::move(Protection)) {}
+
+// The same for a class on TInlinedCipher, which takes the constructor descendants use from it:
+//
+//   class TCipher_Gost : public TInlinedCipher<TCipher_Gost> {
+//       KEPLO_INLINED_CIPHER_CLASS(TCipher_Gost)
+//       void Init(const void* Key, int32_t Size, const void* Vector) override;
+//   };
+#define KEPLO_INLINED_CIPHER_CLASS(Name)                                                           \
+protected:                                                                                         \
+    using Name::TInlinedCipher::TInlinedCipher;                                                    \
+    KEPLO_CIPHER_CLASS(Name)
 
 // The cipher registry: entries in registration order, text "Display name=Comment".
 struct TCipherEntry {

@@ -135,32 +135,11 @@ const TCipherClassInfo TCipher_Blowfish::ClassInfo = {
     "TCipher_Blowfish", 8, 56, 4168, kKnownAnswer, &CreateCipherOf<TCipher_Blowfish>,
 };
 
-void TCipher_Blowfish::EncodeBlock(uint8_t* Block) {
-    const uint32_t* S = KeyScheduleAs<uint32_t>();
-    uint32_t L = LoadBE32(Block), R = LoadBE32(Block + 4);
-    EncryptHalves(S, L, R);
-    StoreBE32(Block, L);
-    StoreBE32(Block + 4, R);
+template <class Form = TPlainBytes>
+static TBlowfishOps<Form> BlockOpsOf(TCipher_Blowfish& Cipher, Form = {}) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_Blowfish::DecodeBlock(uint8_t* Block) {
-    const uint32_t* S = KeyScheduleAs<uint32_t>();
-    uint32_t L = LoadBE32(Block), R = LoadBE32(Block + 4);
-    DecryptHalves(S, L, R);
-    StoreBE32(Block, L);
-    StoreBE32(Block + 4, R);
-}
-
-void TCipher_Blowfish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    const uint32_t* S = KeyScheduleAs<uint32_t>();
-#if KEPLO_CIPHER_X86_FORMS
-    if (ChosenCipherForm() == TCipherForm::Bmi) {
-        CodeDataInline(*this, TBlowfishOps<TBmiBytes>{S}, Source, Dest, Size, Decoding);
-        return;
-    }
-#endif
-    CodeDataInline(*this, TBlowfishOps<TPlainBytes>{S}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_Blowfish>;
 
 void TCipher_Blowfish::Init(const void* Key, int32_t Size, const void* Vector) {
     CheckKeySize(Size);

@@ -5,19 +5,9 @@
 
 namespace keplo {
 
-class TCipher_Blowfish : public TCipher {
-    KEPLO_CIPHER_CLASS(TCipher_Blowfish)
-protected:
-    TCipher_Blowfish(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher(Class, std::move(Protection)) {}
-
-public:
+class TCipher_Blowfish : public TInlinedCipher<TCipher_Blowfish> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_Blowfish)
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
 } // namespace keplo

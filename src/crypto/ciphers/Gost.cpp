@@ -65,18 +65,9 @@ void TCipher_Gost::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_Gost::EncodeBlock(uint8_t* Block) {
-    const TGostOps Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+static TGostOps BlockOpsOf(TCipher_Gost& Cipher) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_Gost::DecodeBlock(uint8_t* Block) {
-    const TGostOps Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
-}
-
-void TCipher_Gost::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TGostOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_Gost>;
 
 } // namespace keplo

@@ -33,14 +33,6 @@ void TCipher_IDEA::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_IDEA::EncodeBlock(uint8_t* Block) {
-    idea::Code(KeyScheduleAs<uint16_t>(), Block);
-}
-
-void TCipher_IDEA::DecodeBlock(uint8_t* Block) {
-    idea::Code(KeyScheduleAs<uint16_t>() + idea::kSubkeys, Block);
-}
-
 namespace {
 // The block as one 64-bit number read most significant byte first (X1 in its top 16 bits).
 struct TIDEAOps {
@@ -56,12 +48,18 @@ struct TIDEAOps {
 };
 } // namespace
 
+static TIDEAOps BlockOpsOf(TCipher_IDEA& Cipher) {
+    const uint16_t* EncKeys = Cipher.KeyScheduleAs<uint16_t>();
+    return {EncKeys, EncKeys + idea::kSubkeys};
+}
+template class TInlinedCipher<TCipher_IDEA>;
+
 // Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
 // and cmCBC decoding) eight of them are coded at once; the rest goes block by block.
 void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
+#if defined(__SSE2__)
     const uint16_t* EncKeys = KeyScheduleAs<uint16_t>();
     const uint16_t* DecKeys = EncKeys + idea::kSubkeys;
-#if defined(__SSE2__)
     constexpr int32_t Group = 8 * idea::kParallelBlocks;
     const bool Chained = Decoding && (Mode == cmCTS || Mode == cmCBC);
     if (Size >= Group && (Mode == cmECB || Chained)) {
@@ -92,7 +90,7 @@ void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, 
         if (Size == 0) return;
     }
 #endif
-    CodeDataInline(*this, TIDEAOps{EncKeys, DecKeys}, Source, Dest, Size, Decoding);
+    TInlinedCipher::CodeData(Source, Dest, Size, Decoding);
 }
 
 } // namespace keplo

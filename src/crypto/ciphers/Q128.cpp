@@ -112,18 +112,9 @@ using TQ128Ops = TFourWordOps<TQ128Lanes>;
 
 } // namespace
 
-void TCipher_Q128::EncodeBlock(uint8_t* Block) {
-    const TQ128Ops Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+static TQ128Ops BlockOpsOf(TCipher_Q128& Cipher) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_Q128::DecodeBlock(uint8_t* Block) {
-    const TQ128Ops Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
-}
-
-void TCipher_Q128::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TQ128Ops{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_Q128>;
 
 } // namespace keplo

@@ -7,22 +7,12 @@
 
 namespace keplo {
 
-class TCipher_Q128 : public TCipher {
-    KEPLO_CIPHER_CLASS(TCipher_Q128)
-protected:
-    TCipher_Q128(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher(Class, std::move(Protection)) {}
-
-public:
+class TCipher_Q128 : public TInlinedCipher<TCipher_Q128> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_Q128)
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
 
     // The constant table Q, looked up with the low 10 bits of a word.
     static const uint32_t* Table();
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
 } // namespace keplo

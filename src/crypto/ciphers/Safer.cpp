@@ -356,16 +356,9 @@ void TCipher_SAFER_SK128::Init(const void* Key, int32_t Size, const void* Vector
     InitSafer(Key, Size, Vector, kVariantSK128);
 }
 
-void TCipher_SAFER::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, Encrypt64(KeySchedule(), FScheduleRounds, LoadLE64(Block)));
+auto BlockOpsOf(TCipher_SAFER& Cipher) {
+    return TSaferOps{Cipher.KeySchedule(), Cipher.FScheduleRounds};
 }
-
-void TCipher_SAFER::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, Decrypt64(KeySchedule(), FScheduleRounds, LoadLE64(Block)));
-}
-
-void TCipher_SAFER::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TSaferOps{KeySchedule(), FScheduleRounds}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_SAFER>;
 
 } // namespace keplo

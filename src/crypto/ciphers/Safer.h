@@ -9,12 +9,9 @@
 
 namespace keplo {
 
-class TCipher_SAFER : public TCipher {
-    KEPLO_CIPHER_CLASS(TCipher_SAFER)
+class TCipher_SAFER : public TInlinedCipher<TCipher_SAFER> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_SAFER)
 protected:
-    TCipher_SAFER(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher(Class, std::move(Protection)) {}
-
     // The whole key setup. Variant: 1 K-40, 2 K-64, 3 K-128, 5 SK-40, 6 SK-64, 7 SK-128; 4 is
     // the strengthened schedule with the size chosen by the key length (5, 6 or 7).
     void InitSafer(const void* Key, int32_t Size, const void* Vector, uint8_t Variant);
@@ -29,13 +26,10 @@ public:
 
     // A key of 5 bytes or fewer runs SK-40, 6..8 bytes SK-64, more SK-128.
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 
 private:
+    // The block operations (in Safer.cpp), which run the rounds of the schedule.
+    friend auto BlockOpsOf(TCipher_SAFER& Cipher);
     uint8_t FVariant = 0;
     int32_t FScheduleRounds = 0; // the rounds KeySchedule holds subkeys for
 };

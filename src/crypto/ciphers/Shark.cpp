@@ -72,18 +72,10 @@ void TCipher_Shark::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_Shark::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, shark::Encode(EncodingKeys(KeyScheduleAs<uint64_t>()), LoadLE64(Block)));
+static TSharkOps BlockOpsOf(TCipher_Shark& Cipher) {
+    uint64_t* Schedule = Cipher.KeyScheduleAs<uint64_t>();
+    return {EncodingKeys(Schedule), DecodingKeys(Schedule)};
 }
-
-void TCipher_Shark::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, shark::Decode(DecodingKeys(KeyScheduleAs<uint64_t>()), LoadLE64(Block)));
-}
-
-void TCipher_Shark::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    uint64_t* Schedule = KeyScheduleAs<uint64_t>();
-    CodeDataInline(*this, TSharkOps{EncodingKeys(Schedule), DecodingKeys(Schedule)}, Source, Dest,
-                   Size, Decoding);
-}
+template class TInlinedCipher<TCipher_Shark>;
 
 } // namespace keplo

@@ -77,24 +77,10 @@ void TCipher_Square::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_Square::EncodeBlock(uint8_t* Block) {
-    uint32_t W[4];
-    LoadWords(Block, W);
-    square::Encrypt(EncryptionKeys(KeyScheduleAs<uint32_t>()), W, W);
-    StoreWords(Block, W);
+static TSquareOps BlockOpsOf(TCipher_Square& Cipher) {
+    uint32_t* Schedule = Cipher.KeyScheduleAs<uint32_t>();
+    return {EncryptionKeys(Schedule), DecryptionKeys(Schedule)};
 }
-
-void TCipher_Square::DecodeBlock(uint8_t* Block) {
-    uint32_t W[4];
-    LoadWords(Block, W);
-    square::Decrypt(DecryptionKeys(KeyScheduleAs<uint32_t>()), W, W);
-    StoreWords(Block, W);
-}
-
-void TCipher_Square::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    uint32_t* Schedule = KeyScheduleAs<uint32_t>();
-    CodeDataInline(*this, TSquareOps{EncryptionKeys(Schedule), DecryptionKeys(Schedule)}, Source,
-                   Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_Square>;
 
 } // namespace keplo

@@ -182,30 +182,26 @@ inline void TeanDecrypt4(const TKey& Key, int32_t Rounds, uint64_t* Blocks) {
     FromLanes(L, Blocks);
 }
 
-// The block operations of the inlined modes (crypto/BlockModes.h): a block in memory order,
-// byte 0 in the low bits.
-struct TBlockOpsBase {
+// The block operations of the inlined modes (crypto/BlockModes.h) over one variant's routines
+// for a block and for four: a block in memory order, byte 0 in the low bits.
+using TBlockCoder = uint64_t (*)(const TKey&, int32_t, uint64_t);
+using TGroupCoder = void (*)(const TKey&, int32_t, uint64_t*);
+template <TBlockCoder Encrypt1, TBlockCoder Decrypt1, TGroupCoder Encrypt4, TGroupCoder Decrypt4>
+struct TTeaFamilyOps {
     static constexpr int kBlockSize = 8;
     using Block = uint64_t;
     TKey Key;
     int32_t Rounds;
     static Block Load(const uint8_t* Bytes) { return LoadLE64(Bytes); }
     static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
-};
-struct TTeaOps : TBlockOpsBase {
-    Block Encrypt(Block X) const { return TeaEncrypt(Key, Rounds, X); }
-    Block Decrypt(Block X) const { return TeaDecrypt(Key, Rounds, X); }
+    Block Encrypt(Block X) const { return Encrypt1(Key, Rounds, X); }
+    Block Decrypt(Block X) const { return Decrypt1(Key, Rounds, X); }
     static constexpr int kGroupBlocks = 4;
-    void EncryptGroup(Block* X) const { TeaEncrypt4(Key, Rounds, X); }
-    void DecryptGroup(Block* X) const { TeaDecrypt4(Key, Rounds, X); }
+    void EncryptGroup(Block* X) const { Encrypt4(Key, Rounds, X); }
+    void DecryptGroup(Block* X) const { Decrypt4(Key, Rounds, X); }
 };
-struct TTeanOps : TBlockOpsBase {
-    Block Encrypt(Block X) const { return TeanEncrypt(Key, Rounds, X); }
-    Block Decrypt(Block X) const { return TeanDecrypt(Key, Rounds, X); }
-    static constexpr int kGroupBlocks = 4;
-    void EncryptGroup(Block* X) const { TeanEncrypt4(Key, Rounds, X); }
-    void DecryptGroup(Block* X) const { TeanDecrypt4(Key, Rounds, X); }
-};
+using TTeaOps = TTeaFamilyOps<TeaEncrypt, TeaDecrypt, TeaEncrypt4, TeaDecrypt4>;
+using TTeanOps = TTeaFamilyOps<TeanEncrypt, TeanDecrypt, TeanEncrypt4, TeanDecrypt4>;
 
 } // namespace
 
@@ -225,28 +221,13 @@ void TCipher_TEA::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_TEA::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeaEncrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
+static TTeaOps BlockOpsOf(TCipher_TEA& Cipher) {
+    return {LoadKey(Cipher.KeySchedule()), Cipher.Rounds};
 }
-
-void TCipher_TEA::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeaDecrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
+static TTeanOps BlockOpsOf(TCipher_TEAN& Cipher) {
+    return {LoadKey(Cipher.KeySchedule()), Cipher.Rounds};
 }
-
-void TCipher_TEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TTeaOps{{LoadKey(KeySchedule()), Rounds}}, Source, Dest, Size, Decoding);
-}
-
-void TCipher_TEAN::EncodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeanEncrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
-}
-
-void TCipher_TEAN::DecodeBlock(uint8_t* Block) {
-    StoreLE64(Block, TeanDecrypt(LoadKey(KeySchedule()), Rounds, LoadLE64(Block)));
-}
-
-void TCipher_TEAN::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TTeanOps{{LoadKey(KeySchedule()), Rounds}}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_TEA>;
+template class TInlinedCipher<TCipher_TEAN, TCipher_TEA>;
 
 } // namespace keplo

@@ -7,37 +7,18 @@
 
 namespace keplo {
 
-class TCipher_TEA : public TCipher {
-    KEPLO_CIPHER_CLASS(TCipher_TEA)
-protected:
-    TCipher_TEA(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher(Class, std::move(Protection)) {}
-
-public:
+class TCipher_TEA : public TInlinedCipher<TCipher_TEA> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_TEA)
     // The number of cycles (two Feistel rounds each); Init forces it into 16..32.
     int32_t Rounds = 0;
 
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
-// "TEA extended": XTEA's key-word selection with the library's own round expression.
-class TCipher_TEAN : public TCipher_TEA {
-    KEPLO_CIPHER_CLASS(TCipher_TEAN)
-protected:
-    TCipher_TEAN(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher_TEA(Class, std::move(Protection)) {}
-
-public:
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
+// "TEA extended": XTEA's key-word selection with the library's own round expression; its
+// block routines replace TEA's.
+class TCipher_TEAN : public TInlinedCipher<TCipher_TEAN, TCipher_TEA> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_TEAN)
 };
 
 } // namespace keplo

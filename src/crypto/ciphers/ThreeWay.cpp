@@ -155,18 +155,9 @@ void TCipher_3Way::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-void TCipher_3Way::EncodeBlock(uint8_t* Block) {
-    const TThreeWayOps Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+static TThreeWayOps BlockOpsOf(TCipher_3Way& Cipher) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_3Way::DecodeBlock(uint8_t* Block) {
-    const TThreeWayOps Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
-}
-
-void TCipher_3Way::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    CodeDataInline(*this, TThreeWayOps{KeyScheduleAs<uint32_t>()}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_3Way>;
 
 } // namespace keplo

@@ -5,19 +5,9 @@
 
 namespace keplo {
 
-class TCipher_3Way : public TCipher {
-    KEPLO_CIPHER_CLASS(TCipher_3Way)
-protected:
-    TCipher_3Way(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher(Class, std::move(Protection)) {}
-
-public:
+class TCipher_3Way : public TInlinedCipher<TCipher_3Way> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_3Way)
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
 } // namespace keplo

@@ -222,25 +222,10 @@ template <class Form> using TTwofishOps = TFourWordOps<TTwofishLanes<Form>>;
 
 } // namespace
 
-void TCipher_Twofish::EncodeBlock(uint8_t* Block) {
-    const TTwofishOps<TPlainBytes> Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Encrypt(Ops.Load(Block)));
+template <class Form = TPlainBytes>
+static TTwofishOps<Form> BlockOpsOf(TCipher_Twofish& Cipher, Form = {}) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_Twofish::DecodeBlock(uint8_t* Block) {
-    const TTwofishOps<TPlainBytes> Ops{KeyScheduleAs<uint32_t>()};
-    Ops.Store(Block, Ops.Decrypt(Ops.Load(Block)));
-}
-
-void TCipher_Twofish::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-    const uint32_t* K = KeyScheduleAs<uint32_t>();
-#if KEPLO_CIPHER_X86_FORMS
-    if (ChosenCipherForm() == TCipherForm::Bmi) {
-        CodeDataInline(*this, TTwofishOps<TBmiBytes>{K}, Source, Dest, Size, Decoding);
-        return;
-    }
-#endif
-    CodeDataInline(*this, TTwofishOps<TPlainBytes>{K}, Source, Dest, Size, Decoding);
-}
+template class TInlinedCipher<TCipher_Twofish>;
 
 } // namespace keplo
