@@ -4,6 +4,7 @@
 //
 // All strings are code page 1251 bytes. Every text of a record and the password are
 // secrets: they live in SecureString, which leaves no copy behind in freed memory.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -142,7 +143,17 @@ public:
     std::vector<TSection> Sections;
     std::int32_t SectionCount = 0;
 
+    // The sections and entries that are part of the database: the count, clamped to the
+    // array, so that a count out of step with its array never reaches past either end.
+    int SectionsInUse() const { return InUse(SectionCount, Sections.size()); }
+    int ItemsInUse() const { return InUse(ItemCount, Items.size()); }
+
 private:
+    static int InUse(std::int32_t Count, std::size_t Size) {
+        return static_cast<int>(
+            std::clamp<std::int64_t>(Count, 0, static_cast<std::int64_t>(Size)));
+    }
+
     // What a load may replace, kept aside to put back when the save that follows fails.
     struct TContent {
         SecureString Password;

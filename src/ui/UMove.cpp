@@ -79,7 +79,7 @@ void TFMove::setVisible(bool Visible) {
 void TFMove::FormShow() {
     cbSecs->clear();
     const TPwdItem& Entry = Pwd.Items.at(static_cast<std::size_t>(EntryIndex));
-    const int Count = std::min<std::size_t>(std::max(Pwd.SectionCount, 0), Pwd.Sections.size());
+    const int Count = Pwd.SectionsInUse();
     int Own = -1;
     for (int S = 0; S < Count; ++S) {
         const TSection& Section = Pwd.Sections[S];

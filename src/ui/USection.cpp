@@ -71,7 +71,7 @@ QIcon ArrowGlyph(bool Up) {
 } // namespace
 
 std::int32_t NewSectionID(const TPwd& Pwd) {
-    const int Count = std::clamp<std::int64_t>(Pwd.SectionCount, 0, Pwd.Sections.size());
+    const int Count = Pwd.SectionsInUse();
     std::int32_t Greatest = 1;
     for (int S = 0; S < Count; ++S) Greatest = std::max(Greatest, Pwd.Sections[S].ID);
     if (Greatest < std::numeric_limits<std::int32_t>::max()) return Greatest + 1;
@@ -79,7 +79,7 @@ std::int32_t NewSectionID(const TPwd& Pwd) {
     // not even one left without its section, ever lands in the new section.
     std::set<std::int32_t> Used;
     for (int S = 0; S < Count; ++S) Used.insert(Pwd.Sections[S].ID);
-    const int Items = std::clamp<std::int64_t>(Pwd.ItemCount, 0, Pwd.Items.size());
+    const int Items = Pwd.ItemsInUse();
     for (int I = 0; I < Items; ++I) Used.insert(Pwd.Items[I].SectionID);
     std::int32_t ID = 1;
     while (Used.count(ID)) ++ID;
@@ -163,7 +163,7 @@ TFSection::~TFSection() {
 }
 
 int TFSection::Count() const {
-    return std::clamp<std::int64_t>(Pwd.SectionCount, 0, Pwd.Sections.size());
+    return Pwd.SectionsInUse();
 }
 
 int TFSection::Selected() const {
@@ -236,7 +236,7 @@ void TFSection::bbDelClick() {
     // The section's entries go with it, their secrets overwritten as when one entry is
     // deleted; the others keep their order. The emptied entries travel behind the count by
     // swaps, which copy no text, and the array keeps its length.
-    const int Items = std::clamp<std::int64_t>(Pwd.ItemCount, 0, Pwd.Items.size());
+    const int Items = Pwd.ItemsInUse();
     int Kept = 0;
     for (int I = 0; I < Items; ++I) {
         TPwdItem& Item = Pwd.Items[I];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -188,6 +189,36 @@ TEST(PwdDefs, NewDatabaseIsEmpty) {
     EXPECT_TRUE(Pwd.Items.empty());
     EXPECT_EQ(Pwd.SectionCount, 0);
     EXPECT_EQ(Pwd.ItemCount, 0);
+}
+
+// The part of each array that belongs to the database: the count, held to the array's ends
+// whichever way the count is out of step.
+TEST(PwdDefs, InUseIsTheCountHeldToTheArray) {
+    struct Case {
+        std::int32_t Count;
+        std::size_t Size;
+        int InUse;
+    } const Cases[] = {
+        {0, 0, 0}, {0, 3, 0},  {2, 3, 2},         {3, 3, 3},         {4, 3, 3},
+        {5, 0, 0}, {-1, 3, 0}, {INT32_MIN, 3, 0}, {INT32_MAX, 3, 3},
+    };
+    for (const Case& C : Cases) {
+        TPwd Pwd;
+        Pwd.Sections.resize(C.Size);
+        Pwd.SectionCount = C.Count;
+        Pwd.Items.resize(C.Size);
+        Pwd.ItemCount = C.Count;
+        EXPECT_EQ(Pwd.SectionsInUse(), C.InUse) << C.Count << " of " << C.Size;
+        EXPECT_EQ(Pwd.ItemsInUse(), C.InUse) << C.Count << " of " << C.Size;
+    }
+    // Each answers for its own array only.
+    TPwd Pwd;
+    Pwd.Sections.resize(2);
+    Pwd.SectionCount = 2;
+    Pwd.Items.resize(5);
+    Pwd.ItemCount = 4;
+    EXPECT_EQ(Pwd.SectionsInUse(), 2);
+    EXPECT_EQ(Pwd.ItemsInUse(), 4);
 }
 
 TEST(PwdStream, DefaultDatabaseIs149Bytes) {
