@@ -17,12 +17,9 @@ TEST(Cp1251, KnownCharacters) {
         const char* Utf8;
         std::string Bytes;
     } const Cases[] = {
-        {"Web", "Web"},
-        {"Пароль", "\xCF\xE0\xF0\xEE\xEB\xFC"},
-        {"Ёё", "\xA8\xB8"},
-        {"€№", "\x88\xB9"},
-        {"«»—", "\xAB\xBB\x97"},
-        {"яЯаА", "\xFF\xDF\xE0\xC0"},
+        {"Web", "Web"},          {"Пароль", "\xCF\xE0\xF0\xEE\xEB\xFC"},
+        {"Ёё", "\xA8\xB8"},      {"€№", "\x88\xB9"},
+        {"«»—", "\xAB\xBB\x97"}, {"яЯаА", "\xFF\xDF\xE0\xC0"},
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(Utf8ToCp1251(C.Utf8), C.Bytes) << C.Utf8;

@@ -117,7 +117,7 @@ TEST(SecureString, AGrowingArrayOfRecordsLeavesNoTextInFreedMemory) {
         for (int i = 0; i < 40; ++i) {
             TRecord& R = Records.emplace_back();
             R.Values[2] = "pw-secret" + std::to_string(i); // short: held inside the string
-            R.Comment = SecureString(40, 'c');      // long: a block of its own
+            R.Comment = SecureString(40, 'c');             // long: a block of its own
         }
     }
     Record.Stop();
