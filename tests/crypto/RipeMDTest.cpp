@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "Feedings.h"
 #include "ReferenceHashes.h"
 #include "TableFiles.h"
 #include "Vectors.h"
@@ -208,4 +209,44 @@ TEST(RipeMDFamily, RipeMD128AndRipeMD160LeaveTheirUnusedWords) {
         for (int i = Case.Bits / 32; i < 10; ++i)
             EXPECT_EQ(Words[i], Table[i]) << Case.ClassName << i;
     }
+}
+
+namespace {
+
+// RIPEMD-160 that records every block it compresses: a class derived from it that replaces
+// its compression gets every block through its own CompressBlock.
+class TRipeMD160Probe : public THash_RipeMD160 {
+public:
+    using THash_RipeMD160::THash_RipeMD160;
+    std::size_t Blocks = 0;
+
+protected:
+    void CompressBlock(const uint8_t* Block) override {
+        ++Blocks;
+        THash_RipeMD160::CompressBlock(Block);
+    }
+};
+
+} // namespace
+
+// All whole blocks of one Update at once (the state held in registers across them), one block
+// per Update, the block buffer, uneven pieces and odd addresses: every road gives the digest
+// of the second implementation, for RIPEMD-160 and for a class derived from it.
+TEST(RipeMD160, EveryRoadToTheCompressionGivesTheSameDigest) {
+    THash_RipeMD160 Fast;
+    TRipeMD160Probe OneByOne;
+    std::vector<std::size_t> Sizes;
+    for (std::size_t Size = 0; Size <= 200; ++Size) Sizes.push_back(Size);
+    for (std::size_t Size : {1000u, 4096u, 16 * 1024u + 17}) Sizes.push_back(Size);
+    for (std::size_t Size : Sizes) {
+        const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 13);
+        const std::string Expected = ToHex(ReferenceRipeMD(M, 160));
+        for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
+            for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
+                ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
+    }
+    // 16 KiB and 17 bytes: 256 blocks and one final block, each seen by the probe.
+    OneByOne.Blocks = 0;
+    Digest(OneByOne, RandomText(16 * 1024 + 17, 1));
+    EXPECT_EQ(OneByOne.Blocks, 257u);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "Feedings.h"
 #include "TableFiles.h"
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
@@ -174,4 +175,28 @@ TEST(Tiger, PadsWithOneAndLeavesTheCallersData) {
     EXPECT_EQ(Data, Original);
     // Words 7 to 10 of the state are not Tiger's and stay as Reset left them.
     for (int i = 6; i < 10; ++i) EXPECT_EQ(Hash.StateWords[i], 0u) << i;
+}
+
+// All whole blocks of one Update at once (the chaining words held in registers across them),
+// one block per Update, the block buffer, uneven pieces and odd addresses: every road gives
+// the digest of the second implementation, with three passes and with more, for Tiger and for
+// a class derived from it (which gets every block through its own CompressBlock).
+TEST(Tiger, EveryRoadToTheCompressionGivesTheSameDigest) {
+    THash_Tiger Fast;
+    TProbe OneByOne;
+    for (int Passes : {3, 4, 7}) {
+        Fast.SetPasses(Passes);
+        OneByOne.SetPasses(Passes);
+        for (std::size_t Size :
+             {0, 1, 55, 56, 63, 64, 65, 127, 128, 129, 200, 1000, 4096, 16 * 1024 + 17}) {
+            const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 5);
+            const std::string Expected = ToHex(ReferenceTiger(M, TShift::Arithmetic, Passes));
+            for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
+                for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
+                    ASSERT_EQ(ToHex(Digest), Expected) << Passes << ", " << Size << ", " << Name;
+        }
+    }
+    OneByOne.Blocks.clear();
+    Digest(OneByOne, RandomText(16 * 1024 + 17, 1));
+    EXPECT_EQ(OneByOne.Blocks.size(), 257u);
 }

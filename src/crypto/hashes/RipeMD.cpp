@@ -1,6 +1,7 @@
 #include "crypto/hashes/RipeMD.h"
 
 #include <cstddef>
+#include <typeinfo>
 #include <utility>
 
 #include "crypto/ByteHelpers.h"
@@ -66,19 +67,23 @@ constexpr uint32_t kConstL[5] = {0, 0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xA953FD
 constexpr uint32_t kConstR4[4] = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0};
 constexpr uint32_t kConstR5[5] = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0x7A6D76E9, 0};
 
-// The Boolean functions f1 to f5 of the RIPEMD lines.
+// The Boolean functions f1 to f5 of the RIPEMD lines, added to Sum. X is the word the step
+// before has just computed, so each is written with as few operations after X as it gets:
+// f1 and f5 one, f2 and f3 two. f4's two terms never share a bit, so the one without X goes
+// into the sum first and the one with X (one operation) last.
 template <int F>
-[[gnu::always_inline]] inline uint32_t Boolean(uint32_t X, uint32_t Y, uint32_t Z) {
+[[gnu::always_inline]] inline uint32_t AddBoolean(uint32_t Sum, uint32_t X, uint32_t Y,
+                                                  uint32_t Z) {
     if constexpr (F == 1)
-        return X ^ Y ^ Z;
+        return Sum + (X ^ (Y ^ Z));
     else if constexpr (F == 2)
-        return ((Y ^ Z) & X) ^ Z;
+        return Sum + (((Y ^ Z) & X) ^ Z);
     else if constexpr (F == 3)
-        return (X | ~Y) ^ Z;
+        return Sum + ((X | ~Y) ^ Z);
     else if constexpr (F == 4)
-        return ((X ^ Y) & Z) ^ Y;
+        return (Sum + (Y & ~Z)) + (X & Z);
     else
-        return X ^ (Y | ~Z);
+        return Sum + (X ^ (Y | ~Z));
 }
 
 // One step of a line of N words (4: RIPEMD-128/256, 5: RIPEMD-160/320) on the words V. The
@@ -88,7 +93,7 @@ template <std::size_t N, int F, uint32_t K, int Word, int Shift, std::size_t At>
 [[gnu::always_inline]] inline void LineStep(uint32_t (&V)[N], const uint32_t* X) {
     uint32_t& A = V[At];
     const uint32_t B = V[(At + 1) % N], C = V[(At + 2) % N], D = V[(At + 3) % N];
-    A = RotateLeft32(A + Boolean<F>(B, C, D) + X[Word] + K, Shift);
+    A = RotateLeft32(AddBoolean<F>(A + X[Word] + K, B, C, D), Shift);
     if constexpr (N == 5) {
         A += V[(At + 4) % N];
         V[(At + 2) % N] = RotateLeft32(C, 10);
@@ -132,6 +137,28 @@ template <std::size_t N, std::size_t... I>
     ((State[I] += L[I], State[N + I] += R[I]), ...);
 }
 
+// RIPEMD-160 of Count blocks onto the five words at State, held in registers from block to
+// block: two lines of 80 steps from the same start, combined crosswise at the end.
+void CompressBlocks160(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
+    uint32_t H[5] = {State[0], State[1], State[2], State[3], State[4]};
+    for (; Count > 0; --Count, Blocks += 64) {
+        uint32_t L[5] = {H[0], H[1], H[2], H[3], H[4]};
+        uint32_t R[5] = {H[0], H[1], H[2], H[3], H[4]};
+        CompressLines<5, false>(L, R, Blocks);
+        const uint32_t T = H[1] + L[2] + R[3];
+        H[1] = H[2] + L[3] + R[4];
+        H[2] = H[3] + L[4] + R[0];
+        H[3] = H[4] + L[0] + R[1];
+        H[4] = H[0] + L[1] + R[2];
+        H[0] = T;
+    }
+    State[0] = H[0];
+    State[1] = H[1];
+    State[2] = H[2];
+    State[3] = H[3];
+    State[4] = H[4];
+}
+
 } // namespace
 
 // Two lines of 64 steps from the same start, combined crosswise at the end.
@@ -146,17 +173,18 @@ void THash_RipeMD128::CompressBlock(const uint8_t* Block) {
     StateWords[0] = T;
 }
 
-// Two lines of 80 steps from the same start, combined crosswise at the end.
 void THash_RipeMD160::CompressBlock(const uint8_t* Block) {
-    uint32_t L[5] = {StateWords[0], StateWords[1], StateWords[2], StateWords[3], StateWords[4]};
-    uint32_t R[5] = {L[0], L[1], L[2], L[3], L[4]};
-    CompressLines<5, false>(L, R, Block);
-    const uint32_t T = StateWords[1] + L[2] + R[3];
-    StateWords[1] = StateWords[2] + L[3] + R[4];
-    StateWords[2] = StateWords[3] + L[4] + R[0];
-    StateWords[3] = StateWords[4] + L[0] + R[1];
-    StateWords[4] = StateWords[0] + L[1] + R[2];
-    StateWords[0] = T;
+    CompressBlocks160(StateWords, Block, 1);
+}
+
+void THash_RipeMD160::CompressBlocks(const uint8_t* Blocks, std::size_t Count) {
+    // As with MD4: a descendant (SHA) that replaces CompressBlock without bringing its own
+    // CompressBlocks gets its blocks one by one.
+    if (typeid(*this) == typeid(THash_RipeMD160)) {
+        CompressBlocks160(StateWords, Blocks, Count);
+        return;
+    }
+    for (; Count > 0; --Count, Blocks += 64) CompressBlock(Blocks);
 }
 
 // The lines of RIPEMD-128 on eight words, exchanging one word after each round; each line

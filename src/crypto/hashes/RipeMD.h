@@ -21,6 +21,8 @@ public:
 
 protected:
     void CompressBlock(const uint8_t* Block) override;
+    // The state in registers across the blocks (for a RipeMD160 object only, as with MD4).
+    void CompressBlocks(const uint8_t* Blocks, std::size_t Count) override;
 };
 
 class THash_RipeMD256 : public THash_MD4 {

@@ -22,6 +22,8 @@ public:
 
 protected:
     void CompressBlock(const uint8_t* Block) override;
+    // The chaining words in registers across the blocks (for a Tiger object only, as with MD4).
+    void CompressBlocks(const uint8_t* Blocks, std::size_t Count) override;
 
     int32_t FPasses = 0;
 };
