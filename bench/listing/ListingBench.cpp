@@ -9,8 +9,8 @@
 #include "ui/Application.h"
 #include "ui/UMain.h"
 
+#include "ui/ListBox.h"
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 

@@ -9,6 +9,7 @@
 #include "platform/Help.h"
 #include "platform/Settings.h"
 #include "ui/Dialogs.h"
+#include "ui/ListBox.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
 #include "ui/Tray.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -54,6 +54,7 @@ TFMain::TFMain(const std::vector<std::string>& Arguments, QWidget* Parent) : QWi
     // The prompt is done with: its last answer stays in no widget.
     if (FPassword) ClearSecretBoxes({FPassword->edPassword});
     if (!FLoaded) {
+        FOrder.Clear();
         Pwd.SectionCount = 0;
         Pwd.ItemCount = 0;
         SecureWipe(Pwd.Password);
@@ -66,6 +67,8 @@ TFMain::TFMain(const std::vector<std::string>& Arguments, QWidget* Parent) : QWi
 }
 
 TFMain::~TFMain() {
+    // The list's lines take their texts from the kept order, which goes before the list.
+    lbxAccs->clear();
     // The rows go while the tab control that holds their controls still stands.
     for (auto& Row : Fields) Row.reset();
     if (FMain == this) FMain = nullptr;
@@ -99,6 +102,8 @@ void TFMain::FormCreate(const std::vector<std::string>& Arguments) {
 }
 
 bool TFMain::LoadDatabase() {
+    // Nothing kept of a former database outlives it.
+    FOrder.Clear();
     if (Pwd.Load() != 1) return true;
     for (;;) {
         ShowModal(*FPassword);
@@ -223,8 +228,7 @@ void TFMain::closeEvent(QCloseEvent* Event) {
 void TFMain::FormClose() {
     TWindowState State;
     State.LastTab = tcTabs->TabIndex();
-    const QListWidgetItem* Item = lbxAccs->currentItem();
-    State.LastItem = Item && Item->isSelected() ? lbxAccs->row(Item) : -1;
+    State.LastItem = lbxAccs->SelectedLine();
     RegFile = std::make_unique<TRegIniFile>();
     SaveWindowState(*RegFile, State);
     SaveFormPlacement(*this, *RegFile);

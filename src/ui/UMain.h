@@ -10,6 +10,7 @@
 #include "platform/RegIniFile.h"
 #include "platform/ShortCut.h"
 #include "ui/Application.h"
+#include "ui/SectionOrder.h"
 #include "ui/UField.h"
 
 #include <QIcon>
@@ -26,7 +27,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,6 +36,7 @@ namespace keplo {
 
 class TFPassword;
 class TGlobalHotKey;
+class TListBox;
 class TTabControl;
 class TTrayIcon;
 
@@ -63,7 +64,7 @@ public:
     // Components.
     TTabControl* tcTabs;
     QLineEdit* edMask;
-    QListWidget* lbxAccs;
+    TListBox* lbxAccs;
     QLabel* lbMemo;
     QPlainTextEdit* mmMemo;
     QLabel* imgCst;
@@ -193,6 +194,8 @@ private:
     bool FCheckTitleBar = false;
     // Where the window stood when it went to the tray; it comes back there.
     std::optional<QRect> FTrayPlace;
+    // The order of the section listed last, kept for the listings that follow.
+    TSectionOrder FOrder;
 };
 
 // The form object; start-up creates it first.

@@ -4,6 +4,7 @@
 
 #include "platform/GlobalHotKey.h"
 #include "ui/Glyphs.h"
+#include "ui/ListBox.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
 #include "ui/Tray.h"
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,9 +76,9 @@ void TFMain::CreateComponents() {
     edMask = Placed(new QLineEdit(tcTabs), "edMask", {8, 28, 169, 21});
     AcceptDatabaseText(*edMask);
 
-    lbxAccs = Placed(new QListWidget(tcTabs), "lbxAccs", {8, ListTop, 169, 293});
-    lbxAccs->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbxAccs->setUniformItemSizes(true);
+    lbxAccs = Placed(new TListBox(tcTabs), "lbxAccs", {8, ListTop, 169, 293});
+    // A line shows its entry's field 1 as it was when the section was listed.
+    lbxAccs->SetTextOf([this](int Entry) { return FromCp1251(FOrder.NameOf(Entry)); });
 
     lbMemo = new QLabel(QStringLiteral("Комментарии:"), tcTabs);
     lbMemo->setObjectName(QStringLiteral("lbMemo"));
@@ -181,7 +181,7 @@ void TFMain::CreateComponents() {
     connect(tcTabs, &TTabControl::MouseUp, this,
             [this](Qt::MouseButton Button) { Guarded([&] { tcTabsMouseUp(Button); }); });
     On(edMask, &QLineEdit::textChanged, &TFMain::edMaskChange);
-    On(lbxAccs, &QListWidget::itemSelectionChanged, &TFMain::lbxAccsClick);
+    On(lbxAccs, &TListBox::SelectionChanged, &TFMain::lbxAccsClick);
     On(sbMinimize, &QToolButton::clicked, &TFMain::sbMinimizeClick);
     On(bbAdd, &QPushButton::clicked, &TFMain::bbAddClick);
     On(bbEdit, &QPushButton::clicked, &TFMain::bbEditClick);

@@ -2,15 +2,14 @@
 // filter in reading order, and the selected entry in the field rows.
 #include "ui/UMain.h"
 
-#include "base/Text.h"
+#include "ui/LatinFilter.h"
+#include "ui/ListBox.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
 #include "ui/UMainLayout.h"
 
-#include <QCollator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -56,45 +55,18 @@ void TFMain::ShowSection(int Section) {
     mmMemo->show();
     const TSection& Sec = Pwd.Sections[Section];
 
-    // The filter ignores the case of the Latin letters only.
-    const SecureString Mask = ToCp1251(edMask->text());
-    // Sorted as people read a list, case aside, in the common order of the scripts (Latin
-    // before Cyrillic); the collation is fixed, so the order does not change with the locale.
-    // Each line's collation key is made once, so that the sort compares keys and not the texts
-    // again and again.
-    QCollator Collator{QLocale(QLocale::English, QLocale::UnitedStates)};
-    Collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct TLine {
-        QCollatorSortKey Key;
-        QString Text;
-        int Entry;
-    };
-    std::vector<TLine> Lines;
-    const int Count = Pwd.ItemsInUse();
-    for (int I = 0; I < Count; ++I) {
-        const TPwdItem& Item = Pwd.Items[I];
-        if (Item.SectionID != Sec.ID) continue;
-        if (!Mask.empty() && FindTextLatin(Item.Values[0], Mask) == std::string_view::npos)
-            continue;
-        QString Text = FromCp1251(Item.Values[0]);
-        QCollatorSortKey Key = Collator.sortKey(Text);
-        Lines.push_back({std::move(Key), std::move(Text), I});
+    // The filter ignores the case of the Latin letters only. The lines go in reading order
+    // (see ReadingOrder), which is kept from the listing before while the section is unchanged.
+    const TLatinFilter Filter(ToCp1251(edMask->text()));
+    FOrder.Update(Pwd, Sec.ID);
+    const std::vector<TSectionOrder::TMember>& Members = FOrder.Members();
+    std::vector<int> Lines;
+    Lines.reserve(Members.size());
+    for (int Position : FOrder.Sorted()) {
+        const TSectionOrder::TMember& Member = Members[Position];
+        if (Filter.Passes(Member.Name.View())) Lines.push_back(Member.Entry);
     }
-    std::stable_sort(Lines.begin(), Lines.end(), [](const TLine& A, const TLine& B) {
-        const int Order = A.Key.compare(B.Key);
-        if (Order != 0) return Order < 0;
-        return A.Text < B.Text;
-    });
-    {
-        // Each item is complete before it joins the list: an item made inside the list
-        // looks itself up there for every value set, which makes listing quadratic.
-        const QSignalBlocker Quiet(lbxAccs);
-        for (TLine& Line : Lines) {
-            auto* Item = new QListWidgetItem(std::move(Line.Text));
-            Item->setData(Qt::UserRole, Line.Entry);
-            lbxAccs->addItem(Item);
-        }
-    }
+    lbxAccs->SetLines(std::move(Lines));
 
     const int FieldCount = std::clamp<int>(Sec.FieldCount, 1, MaxFieldCount);
     for (int F = 0; F < MaxFieldCount; ++F) {
@@ -119,14 +91,11 @@ void TFMain::ShowItem(int Entry) {
 }
 
 int TFMain::EntryOfLine(int Line) const {
-    const QListWidgetItem* Item = lbxAccs->item(Line);
-    return Item ? Item->data(Qt::UserRole).toInt() : -1;
+    return lbxAccs->LineEntry(Line);
 }
 
 int TFMain::SelectedEntry() const {
-    const QListWidgetItem* Item = lbxAccs->currentItem();
-    if (!Item || !Item->isSelected()) return -1;
-    return Item->data(Qt::UserRole).toInt();
+    return lbxAccs->LineEntry(lbxAccs->SelectedLine());
 }
 
 void TFMain::lbxAccsClick() {

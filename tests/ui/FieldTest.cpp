@@ -1,9 +1,9 @@
 // The field rows of the main window: masking of secrets, copying, opening.
 #include "UiTestSupport.h"
 
+#include "ui/ListBox.h"
 #include "ui/TabControl.h"
 
-#include <QListWidget>
 #include <QToolButton>
 
 namespace keplo::test {

@@ -1,14 +1,20 @@
 // The main window's list with a few thousand entries: every line in the order the list has
 // always had (by a plain comparison with the collator, case aside, ties by the text), each
 // with its entry's index, through the filter too, and the stored line selected at the start.
+// The order kept between listings is checked against a fresh listing after every kind of
+// change to the entries; the list box itself with the keyboard, the mouse and bad lines.
 #include "UiTestSupport.h"
 
+#include "base/Text.h"
+#include "ui/LatinFilter.h"
+#include "ui/ListBox.h"
 #include "ui/TabControl.h"
 
 #include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace keplo::test {
@@ -69,6 +75,26 @@ protected:
         });
         return Entries;
     }
+
+    // The list shows exactly the lines of a listing made afresh, texts included, with no
+    // line selected.
+    void ExpectFreshListing(std::int32_t SectionID, const QString& Filter = QString()) const {
+        const std::vector<int> Entries = Expected(SectionID, Filter);
+        ASSERT_EQ(LineEntries(), Entries);
+        for (int L = 0; L < Main->lbxAccs->count(); ++L)
+            ASSERT_EQ(Main->lbxAccs->LineText(L).toStdString(),
+                      Cp1251ToUtf8(Main->Pwd.Items[Entries[L]].Values[0]))
+                << L;
+        EXPECT_EQ(Main->SelectedEntry(), -1);
+        EXPECT_EQ(Main->lbxAccs->SelectedLine(), -1);
+    }
+
+    // The index of the first entry of the section at or after From.
+    int EntryOf(std::int32_t SectionID, int From = 0) const {
+        for (int I = From; I < Main->Pwd.ItemCount; ++I)
+            if (Main->Pwd.Items[I].SectionID == SectionID) return I;
+        return -1;
+    }
 };
 
 TEST_F(ListingTest, ThousandsOfEntriesAreListedInOrderWithTheirIndexes) {
@@ -77,7 +103,7 @@ TEST_F(ListingTest, ThousandsOfEntriesAreListedInOrderWithTheirIndexes) {
     ASSERT_EQ(Web.size(), 2667u);
     EXPECT_EQ(LineEntries(), Web);
     for (int L = 0; L < Main->lbxAccs->count(); ++L)
-        ASSERT_EQ(Main->lbxAccs->item(L)->text().toStdString(),
+        ASSERT_EQ(Main->lbxAccs->LineText(L).toStdString(),
                   Cp1251ToUtf8(Main->Pwd.Items[Web[L]].Values[0]))
             << L;
     // Another tab, and the filter (Latin letters in any case, others exactly).
@@ -102,6 +128,157 @@ TEST_F(ListingTest, TheStoredLineIsSelectedAtTheStartAmongThousands) {
     // The exit stores the line's position again, not the entry's index.
     Main->mnuExit->trigger();
     EXPECT_EQ(IniValue("State/LastItem"), "1234");
+}
+
+TEST_F(ListingTest, EveryChangeOfTheEntriesListsAsAFreshListingWould) {
+    OpenMany(3000);
+    // Each change is made to the database the way the commands make it, and the list is
+    // shown again; the changes add up from case to case.
+    TPwd& Pwd = Main->Pwd;
+    auto Relist = [this] { Main->ApplyChanges(); };
+    struct TCase {
+        const char* What;
+        int Tab;
+        const char* Filter;
+        std::function<void()> Change;
+    };
+    const TCase Cases[] = {
+        {"the same listing again", 0, "", [] {}},
+        {"field 1 edited, same length", 0, "",
+         [&] { Pwd.Items[EntryOf(WebID)].Values[0] = Utf8ToCp1251("ЖЖЖ"); }},
+        {"field 1 edited in case only", 0, "",
+         [&] {
+             // Names that collate alike swap places by their codes alone.
+             Pwd.Items[EntryOf(WebID)].Values[0] = "abc";
+             Pwd.Items[EntryOf(WebID, EntryOf(WebID) + 1)].Values[0] = "ABC";
+         }},
+        {"field 1 swapped between two entries", 0, "",
+         [&] {
+             const int A = EntryOf(WebID), B = EntryOf(WebID, A + 1);
+             std::swap(Pwd.Items[A].Values[0], Pwd.Items[B].Values[0]);
+         }},
+        {"field 1 emptied", 0, "a", [&] { Pwd.Items[EntryOf(WebID, 100)].Values[0].clear(); }},
+        {"the other fields edited", 0, "", [&] { Pwd.Items[EntryOf(WebID)].Values[1] = "new"; }},
+        {"an entry added at the end", 0, "",
+         [&] {
+             Pwd.Items.push_back(MakeItem(WebID, {"aaaa", "p"}));
+             ++Pwd.ItemCount;
+         }},
+        {"an entry deleted", 0, "",
+         [&] {
+             // As the delete command does: the ones after it move down by one place.
+             const int Deleted = EntryOf(WebID, 500);
+             Pwd.Items.erase(Pwd.Items.begin() + Deleted);
+             --Pwd.ItemCount;
+         }},
+        {"the last entry out of the count", 0, "",
+         [&] {
+             Pwd.Items.back().SectionID = WebID;
+             --Pwd.ItemCount;
+         }},
+        {"an entry moved to the other section", 0, "",
+         [&] { Pwd.Items[EntryOf(WebID, 10)].SectionID = MailID; }},
+        {"the other section after the move", 1, "", [] {}},
+        {"an entry moved back", 0, "", [&] { Pwd.Items[EntryOf(MailID, 10)].SectionID = WebID; }},
+        {"two entries swapped in place", 0, "",
+         [&] { std::swap(Pwd.Items[EntryOf(WebID)], Pwd.Items[EntryOf(WebID, 1000)]); }},
+        {"the filter set", 0, "e", [] {}},
+        {"the filter changed", 0, "ZX", [] {}},
+        {"the filter cleared", 0, "", [] {}},
+        {"the filter set on the other tab", 1, "b", [] {}},
+        {"edited under the filter", 1, "b", [&] { Pwd.Items[EntryOf(MailID)].Values[0] = "BBB"; }},
+        {"back to the first tab", 0, "", [] {}},
+        {"all entries gone from the section", 0, "",
+         [&] {
+             for (int I = 0; I < Pwd.ItemCount; ++I)
+                 if (Pwd.Items[I].SectionID == WebID) Pwd.Items[I].SectionID = MailID;
+         }},
+        {"an entry back in the empty section", 0, "",
+         [&] { Pwd.Items[EntryOf(MailID)].SectionID = WebID; }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        // A selection of the listing before must not outlive the relisting.
+        if (Main->lbxAccs->count() > 0) Main->lbxAccs->setCurrentRow(0);
+        Case.Change();
+        Main->tcTabs->SetTabIndex(Case.Tab);
+        if (Main->edMask->text() != QString::fromUtf8(Case.Filter))
+            Main->edMask->setText(QString::fromUtf8(Case.Filter));
+        Relist();
+        ExpectFreshListing(Case.Tab == 0 ? WebID : MailID, QString::fromUtf8(Case.Filter));
+    }
+}
+
+TEST_F(ListingTest, TheKeyboardAndTheMouseSelectALineAndShowItsEntry) {
+    OpenMany(300);
+    TListBox& List = *Main->lbxAccs;
+    auto Shows = [this](int Line) {
+        EXPECT_EQ(Main->lbxAccs->SelectedLine(), Line);
+        EXPECT_EQ(Main->SelectedEntry(), Main->EntryOfLine(Line));
+        EXPECT_EQ(Main->Fields[0]->GetValue(), Main->lbxAccs->LineText(Line));
+    };
+    List.setFocus();
+    List.setCurrentRow(0);
+    Shows(0);
+    QTest::keyClick(&List, Qt::Key_Down);
+    Shows(1);
+    QTest::keyClick(&List, Qt::Key_End);
+    Shows(List.count() - 1);
+    QTest::keyClick(&List, Qt::Key_Home);
+    Shows(0);
+    const QRect Third = List.visualRect(List.model()->index(2, 0));
+    ASSERT_TRUE(Third.isValid());
+    QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, Third.center());
+    Shows(2);
+    // A line out of range selects none, and asks for nothing beyond the lines.
+    List.setCurrentRow(List.count());
+    EXPECT_EQ(List.SelectedLine(), -1);
+    EXPECT_EQ(Main->SelectedEntry(), -1);
+    for (int Line : {-1, List.count(), List.count() + 1000}) {
+        EXPECT_EQ(List.LineEntry(Line), -1) << Line;
+        EXPECT_EQ(List.LineText(Line), QString()) << Line;
+    }
+    // The view asks its model for the texts: they are the lines' names.
+    EXPECT_EQ(List.model()->rowCount(), List.count());
+    EXPECT_EQ(List.model()->data(List.model()->index(5, 0)).toString(), List.LineText(5));
+}
+
+TEST(LatinFilterTest, FindsWhatTheLatinCaseRuleFinds) {
+    struct TCase {
+        const char* Name;
+        const char* Mask;
+        bool Passes;
+    };
+    const TCase Cases[] = {
+        {"", "", true},       {"abc", "", true},     {"", "a", false},
+        {"abc", "ABC", true}, {"xAbCy", "bc", true}, {"ab", "abc", false},
+        {"aab", "ab", true},  {"abab", "bab", true}, {"a-b", "A-", true},
+        {"Ёж", "ёж", false},  {"ёж", "ёж", true},    {"Яблоко", "яблоко", false},
+        {"zx", "ZX", true},   {"z", "zx", false},    {"[`{", "[`{", true},
+        {"@", "`", false},    {"ABC", "abd", false}, {"end", "ND", true},
+    };
+    for (const TCase& Case : Cases) {
+        const std::string Name = Utf8ToCp1251(Case.Name), Mask = Utf8ToCp1251(Case.Mask);
+        EXPECT_EQ(TLatinFilter(Mask).Passes(Name), Case.Passes) << Case.Name << " / " << Case.Mask;
+    }
+    // Every byte, in random names and masks: the same answers as the case rule's own search.
+    std::mt19937 Random(77);
+    std::uniform_int_distribution<int> Byte(0, 255), Length(0, 8), Pick(0, 3);
+    const std::string Common = "aAbB\xE0\xC0";
+    for (int N = 0; N < 20000; ++N) {
+        auto Make = [&](int Size) {
+            std::string Text;
+            for (int I = 0; I < Size; ++I)
+                Text += Pick(Random) == 0
+                            ? static_cast<char>(Byte(Random))
+                            : Common[static_cast<std::size_t>(Byte(Random)) % Common.size()];
+            return Text;
+        };
+        const std::string Name = Make(Length(Random)), Mask = Make(Length(Random) / 3);
+        ASSERT_EQ(TLatinFilter(Mask).Passes(Name),
+                  Mask.empty() || FindTextLatin(Name, Mask) != std::string_view::npos)
+            << N;
+    }
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // comment, the window state, closing and minimising, errors inside an action.
 #include "UiTestSupport.h"
 
+#include "ui/ListBox.h"
 #include "ui/TabControl.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, TheComponentsStandWhereTheFormPutsThem) {
         EXPECT_EQ(B.Button->geometry(), QRect(B.Pos, QSize(81, 25)));
     }
     EXPECT_EQ(M.findChild<QLineEdit*>("edMask"), M.edMask);
-    EXPECT_EQ(M.findChild<QListWidget*>("lbxAccs"), M.lbxAccs);
+    EXPECT_EQ(M.findChild<TListBox*>("lbxAccs"), M.lbxAccs);
     EXPECT_EQ(M.lbMemo->text(), "Комментарии:");
     EXPECT_TRUE(M.mmMemo->isReadOnly());
     // The cipher manager comes from the window's form data.

@@ -3,12 +3,12 @@
 #include "UiTestSupport.h"
 
 #include "database/DFPlus.h"
+#include "ui/ListBox.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
 #include "ui/UPassword.h"
 
 #include <QDir>
-#include <QListWidget>
 
 namespace keplo::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/Shell.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/ListBox.h"
 #include "ui/Tray.h"
 #include "ui/UMain.h"
 #include "ui/UTrayPwd.h"
@@ -216,7 +217,7 @@ protected:
     std::vector<std::string> Lines() const {
         std::vector<std::string> Result;
         for (int L = 0; L < Main->lbxAccs->count(); ++L)
-            Result.push_back(Main->lbxAccs->item(L)->text().toStdString());
+            Result.push_back(Main->lbxAccs->LineText(L).toStdString());
         return Result;
     }
     std::vector<int> LineEntries() const {
