@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BlockVectors.h"
+#include "PlainCipherModel.h"
 
 using namespace keplo;
 
@@ -116,4 +117,12 @@ TEST(Square, DecodeBlockInvertsEncodeBlock) {
         Sq.DecodeBlock(Block);
         ASSERT_EQ(0, std::memcmp(Block, Copy, 16));
     }
+}
+
+// Two blocks side by side where blocks do not chain (cmECB both ways; the decoding of cmCTS
+// and cmCBC is held to the base's modes in InlineModesTest): each block as EncodeBlock alone.
+TEST(Square, EcbGroupsMatchSingleBlocks) {
+    for (uint32_t Seed : {1u, 2u})
+        test::ExpectEcbMatchesSingleBlocks(
+            *test::KeyedCipher<TCipher_Square>(test::RandomBytes(16, Seed)));
 }

@@ -1,5 +1,6 @@
 #include "crypto/ciphers/Square.h"
 
+#include <array>
 #include <cstring>
 
 #include "base/Wipe.h"
@@ -32,6 +33,28 @@ void StoreWords(uint8_t* Block, const uint32_t W[4]) {
     for (int I = 0; I < 4; ++I) StoreLE32(Block + 4 * I, W[I]);
 }
 
+// N independent blocks through the rounds of square::Code side by side, so that the processor
+// overlaps their table lookups (where blocks do not chain); the same bytes as one at a time.
+// X[b].W holds block b's four words.
+template <int N, class TBlock>
+[[gnu::always_inline]] inline void CodeGroup(const std::array<square::TWordTable, 4>& Tab,
+                                             const uint8_t* Box, const square::TRoundKeys& K,
+                                             TBlock* X) {
+    for (int B = 0; B < N; ++B)
+        for (int I = 0; I < 4; ++I) X[B].W[I] ^= K[0][I];
+    for (int R = 1; R < square::kRounds; ++R)
+        for (int B = 0; B < N; ++B) {
+            uint32_t* W = X[B].W;
+            square::Round(Tab, K[R], W[0], W[1], W[2], W[3]);
+        }
+    const uint32_t* L = K[square::kRounds];
+    for (int B = 0; B < N; ++B) {
+        uint32_t* W = X[B].W;
+        const uint32_t W0 = W[0], W1 = W[1], W2 = W[2], W3 = W[3];
+        for (unsigned I = 0; I < 4; ++I) W[I] = square::LastColumn(Box, W0, W1, W2, W3, I, L[I]);
+    }
+}
+
 struct TSquareOps {
     static constexpr int kBlockSize = 16;
     struct Block {
@@ -58,6 +81,11 @@ struct TSquareOps {
         square::Decrypt(Dec, X.W, X.W);
         return X;
     }
+    // Two blocks at once measured faster than three or four, whose words no longer all fit
+    // in registers.
+    static constexpr int kGroupBlocks = 2;
+    void EncryptGroup(Block* X) const { CodeGroup<kGroupBlocks>(square::T, square::S, Enc, X); }
+    void DecryptGroup(Block* X) const { CodeGroup<kGroupBlocks>(square::U, square::SInv, Dec, X); }
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "crypto/ciphers/ThreeWay.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
@@ -37,24 +38,38 @@ using TWords = TState<uint32_t>;
 typedef uint32_t TVector __attribute__((vector_size(16))); // four blocks' words (SSE2, NEON)
 constexpr int kVectorLanes = 4;
 
-template <class W> inline W Rotl(W x, int n) {
+template <class W> [[gnu::always_inline]] inline W Rotl(W x, int n) {
     return (x << n) | (x >> (32 - n)); // n in 1..31
 }
 
 // The linear step: every output byte is the xor of seven input bytes of the 96-bit state at
 // the offsets 0, 2, 6, 7, 9, 10 and 11 (mod 12) from its own position. The offsets 2, 6 and 10
-// together give P = a0 ^ a1 ^ a2 rotated by 16 bits in every word; the offsets 7 and 11 pair
-// up as (P ^ a_w) >> 24 and (P ^ a_(w+1)) << 8.
-template <class W> inline TState<W> Theta(const TState<W>& A) {
+// together give P = a0 ^ a1 ^ a2 rotated by 16 bits in every word.
+template <class W> [[gnu::always_inline]] inline TState<W> Theta(const TState<W>& A) {
     const W P = A.a0 ^ A.a1 ^ A.a2;
-    const W Q = Rotl(P, 16);
-    const W u0 = P ^ A.a0, u1 = P ^ A.a1, u2 = P ^ A.a2;
-    return {A.a0 ^ Q ^ (u0 >> 24) ^ (u1 << 8) ^ (A.a2 >> 8) ^ (A.a0 << 24),
-            A.a1 ^ Q ^ (u1 >> 24) ^ (u2 << 8) ^ (A.a0 >> 8) ^ (A.a1 << 24),
-            A.a2 ^ Q ^ (u2 >> 24) ^ (u0 << 8) ^ (A.a1 >> 8) ^ (A.a2 << 24)};
+    if constexpr (std::is_same_v<W, uint32_t>) {
+        // One block: P rotated by 8 gives the offsets 3, 7 and 11; the state beside itself
+        // rotated by 24 bits either way on its 96-bit ring (B) gives 0, 9 and 3 again, which
+        // cancels. B is unchanged by a rotation by 48 bits, so its top word is bits 16..47 of
+        // its low 64 bits: two 64-bit words of shifts give it all, fewer instructions than
+        // word by word, where the chained modes wait on every one.
+        const uint32_t Q = Rotl(P, 8) ^ Rotl(P, 16);
+        const uint64_t Low = A.a0 | uint64_t{A.a1} << 32, High = A.a2;
+        const uint64_t B = (Low << 24) ^ (Low >> 24) ^ (High >> 8) ^ (High << 40);
+        const uint64_t Out = Low ^ B;
+        return {uint32_t(Out) ^ Q, uint32_t(Out >> 32) ^ Q, A.a2 ^ uint32_t(B >> 16) ^ Q};
+    } else {
+        // Vectors, whose rotations take three steps: the offsets 7 and 11 pair up as
+        // (P ^ a_w) >> 24 and (P ^ a_(w+1)) << 8.
+        const W Q = Rotl(P, 16);
+        const W u0 = P ^ A.a0, u1 = P ^ A.a1, u2 = P ^ A.a2;
+        return {A.a0 ^ Q ^ (u0 >> 24) ^ (u1 << 8) ^ (A.a2 >> 8) ^ (A.a0 << 24),
+                A.a1 ^ Q ^ (u1 >> 24) ^ (u2 << 8) ^ (A.a0 >> 8) ^ (A.a1 << 24),
+                A.a2 ^ Q ^ (u2 >> 24) ^ (u0 << 8) ^ (A.a1 >> 8) ^ (A.a2 << 24)};
+    }
 }
 
-template <class W> inline TState<W> Gamma(const TState<W>& A) {
+template <class W> [[gnu::always_inline]] inline TState<W> Gamma(const TState<W>& A) {
     return {A.a0 ^ (A.a1 | ~A.a2), A.a1 ^ (A.a2 | ~A.a0), A.a2 ^ (A.a0 | ~A.a1)};
 }
 
@@ -64,7 +79,7 @@ inline TWords Mu(const TWords& A) {
 }
 
 // theta, pi_1, gamma, pi_2.
-template <class W> inline TState<W> Rho(TState<W> A) {
+template <class W> [[gnu::always_inline]] inline TState<W> Rho(TState<W> A) {
     A = Theta(A);
     A.a0 = Rotl(A.a0, 22);
     A.a2 = Rotl(A.a2, 1);
@@ -74,9 +89,12 @@ template <class W> inline TState<W> Rho(TState<W> A) {
     return A;
 }
 
-// The eleven rounds and the final step.
+// The eleven rounds and the final step. Always inlined, as are the block operations below:
+// called out of line from the chained modes, the block went to memory in halves on the way
+// in and out, which cost cmCTS a tenth of its speed.
 template <class W>
-inline TState<W> Run(TState<W> A, const uint32_t* Key, const uint32_t* Constants) {
+[[gnu::always_inline]] inline TState<W> Run(TState<W> A, const uint32_t* Key,
+                                            const uint32_t* Constants) {
     const uint32_t k0 = Key[0], k1 = Key[1], k2 = Key[2];
     for (int i = 0; i < kRounds; ++i) {
         const uint32_t c = Constants[i];
@@ -115,16 +133,18 @@ struct TThreeWayOps {
     static constexpr int kBlockSize = 12;
     using Block = TWords;
     const uint32_t* S;
-    static Block Load(const uint8_t* Bytes) {
+    [[gnu::always_inline]] static Block Load(const uint8_t* Bytes) {
         return {LoadLE32(Bytes), LoadLE32(Bytes + 4), LoadLE32(Bytes + 8)};
     }
-    static void Store(uint8_t* Bytes, const Block& A) {
+    [[gnu::always_inline]] static void Store(uint8_t* Bytes, const Block& A) {
         StoreLE32(Bytes, A.a0);
         StoreLE32(Bytes + 4, A.a1);
         StoreLE32(Bytes + 8, A.a2);
     }
-    Block Encrypt(const Block& A) const { return Run(A, S + kKey, S + kEncryptConstants); }
-    Block Decrypt(const Block& A) const {
+    [[gnu::always_inline]] Block Encrypt(const Block& A) const {
+        return Run(A, S + kKey, S + kEncryptConstants);
+    }
+    [[gnu::always_inline]] Block Decrypt(const Block& A) const {
         return Mu(Run(Mu(A), S + kDecryptKey, S + kDecryptConstants));
     }
     static constexpr int kGroupBlocks = kVectorLanes;
