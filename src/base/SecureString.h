@@ -84,13 +84,19 @@ private:
     void WipeInline() noexcept {
         char* Here = reinterpret_cast<char*>(this);
         if (data() >= Here && data() < Here + sizeof(TSecureStringBase)) {
-            // Every string that goes passes through here, so the few bytes are wiped with
-            // one call of memset, the barrier keeping the stores as in SecureWipe. The size
-            // is hidden from the compiler, which would otherwise fill a range it knows to be
-            // that small with a string instruction that starts up slower than the call.
+            // Every string that goes passes through here, so the few bytes are wiped without
+            // a call where the compiler can see their number: the usual room is one store.
+            // Otherwise the number is hidden from it, since it would fill a range it knows to
+            // be that small with a string instruction that starts up slower than memset.
+            // The barrier keeps the stores, as in SecureWipe.
+            constexpr std::size_t UsualRoom = 16;
             std::size_t Room = capacity() + 1;
-            asm("" : "+r"(Room));
-            std::memset(data(), 0, Room);
+            if (Room == UsualRoom) {
+                std::memset(data(), 0, UsualRoom);
+            } else {
+                asm("" : "+r"(Room));
+                std::memset(data(), 0, Room);
+            }
             asm volatile("" : : "r"(Here) : "memory");
         }
     }

@@ -100,11 +100,19 @@ TEST(SecureString, ShrinkingAndClearingLeaveNoBytesBehind) {
 // A string short enough to live inside the object leaves nothing where the object was.
 TEST(SecureString, ShortStringsAreWipedWhereTheyLived) {
     for (std::size_t Length : {1u, 8u, 15u}) {
-        alignas(SecureString) unsigned char Room[sizeof(SecureString)];
+        alignas(SecureString) unsigned char Room[sizeof(SecureString)] = {};
         auto* Text = new (Room) SecureString(Length, 'p');
         ASSERT_NE(std::memchr(Room, 'p', sizeof Room), nullptr);
+        const char* Where = Text->data();
         Text->~SecureString();
-        EXPECT_EQ(std::memchr(Room, 'p', sizeof Room), nullptr) << Length;
+        // The object still holds the address of its inline room, whose bytes may by chance
+        // include a 'p': that word is left out of the search.
+        unsigned char Left[sizeof Room];
+        std::memcpy(Left, Room, sizeof Room);
+        for (std::size_t i = 0; i + sizeof Where <= sizeof Left; ++i)
+            if (std::memcmp(Left + i, &Where, sizeof Where) == 0)
+                std::memset(Left + i, 0, sizeof Where);
+        EXPECT_EQ(std::memchr(Left, 'p', sizeof Left), nullptr) << Length;
     }
 }
 
