@@ -107,12 +107,13 @@ TEST(SecureString, ShortStringsAreWipedWhereTheyLived) {
         Text->~SecureString();
         // The object still holds the address of its inline room, whose bytes may by chance
         // include a 'p': that word is left out of the search.
-        unsigned char Left[sizeof Room];
-        std::memcpy(Left, Room, sizeof Room);
-        for (std::size_t i = 0; i + sizeof Where <= sizeof Left; ++i)
-            if (std::memcmp(Left + i, &Where, sizeof Where) == 0)
-                std::memset(Left + i, 0, sizeof Where);
-        EXPECT_EQ(std::memchr(Left, 'p', sizeof Left), nullptr) << Length;
+        std::size_t Skip = sizeof Room;
+        for (std::size_t i = 0; i + sizeof Where <= sizeof Room; ++i)
+            if (std::memcmp(Room + i, &Where, sizeof Where) == 0) Skip = i;
+        const void* Before = std::memchr(Room, 'p', std::min(Skip, sizeof Room));
+        const std::size_t After = std::min(Skip + sizeof Where, sizeof Room);
+        EXPECT_EQ(Before, nullptr) << Length;
+        EXPECT_EQ(std::memchr(Room + After, 'p', sizeof Room - After), nullptr) << Length;
     }
 }
 
