@@ -4,10 +4,10 @@
 //
 // Its allocator wipes every block it frees, the whole capacity and not only the part in
 // use, so growing a string never leaves a copy behind. A block is one of its own on the
-// heap or one in a wiping arena (the texts of a loaded database, see WipingArena.h). A short string
-// lives inside the object itself (no block of its own), so the type also wipes its inline room when
-// it is destroyed: an array of records that grows, or a temporary that goes, leaves no text in the
-// memory it gives back.
+// heap or one in a wiping arena (the texts of a loaded database, see WipingArena.h). A
+// short string lives inside the object itself (no block of its own), so the type also
+// wipes its inline room when it is destroyed: an array of records that grows, or a
+// temporary that goes, leaves no text in the memory it gives back.
 #include <cstddef>
 #include <cstring>
 #include <memory>
