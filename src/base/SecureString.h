@@ -3,30 +3,36 @@
 // conversion of them.
 //
 // Its allocator wipes every block it frees, the whole capacity and not only the part in
-// use, so growing a string never leaves a copy behind. A short string lives inside the
-// object itself (no block of its own), so the type also wipes its inline room when it is
-// destroyed: an array of records that grows, or a temporary that goes, leaves no text in
-// the memory it gives back.
+// use, so growing a string never leaves a copy behind. A block is one of its own on the
+// heap or one in a wiping arena (the texts of a loaded database, see WipingArena.h). A
+// short string lives inside the object itself (no block of its own), so the type also
+// wipes its inline room when it is destroyed: an array of records that grows, or a
+// temporary that goes, leaves no text in the memory it gives back.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/Wipe.h"
+#include "base/WipingArena.h"
 
 namespace keplo {
 
+// The allocator is stateless: each block tells itself whether it is the heap's or an
+// arena's (see WipingArena.h), so any two allocators are equal and strings move, swap and
+// copy between the two kinds as plain strings do.
 template <class T> struct TWipingAllocator {
+    static_assert(sizeof(T) == 1, "secret strings are strings of bytes");
     using value_type = T;
+    using is_always_equal = std::true_type;
 
     TWipingAllocator() noexcept = default;
     template <class U> TWipingAllocator(const TWipingAllocator<U>&) noexcept {}
 
-    T* allocate(std::size_t Count) { return std::allocator<T>().allocate(Count); }
-    void deallocate(T* Block, std::size_t Count) noexcept {
-        SecureWipe(Block, Count * sizeof(T));
-        std::allocator<T>().deallocate(Block, Count);
-    }
+    T* allocate(std::size_t Count) { return static_cast<T*>(AllocateSecret(Count)); }
+    void deallocate(T* Block, std::size_t Count) noexcept { DeallocateSecret(Block, Count); }
 
     template <class U> bool operator==(const TWipingAllocator<U>&) const noexcept { return true; }
 };
@@ -76,11 +82,33 @@ private:
     // A string held inside the object keeps its bytes there until the object goes; a
     // string in a block of its own is wiped by the allocator when the block is freed.
     void WipeInline() noexcept {
-        const char* Here = reinterpret_cast<const char*>(this);
-        if (data() >= Here && data() < Here + sizeof(TSecureStringBase))
-            SecureWipe(data(), capacity() + 1);
+        char* Here = reinterpret_cast<char*>(this);
+        if (data() >= Here && data() < Here + sizeof(TSecureStringBase)) {
+            // Every string that goes passes through here, so the few bytes are wiped without
+            // a call where the compiler can see their number: the usual room is one store.
+            // Otherwise the number is hidden from it, since it would fill a range it knows to
+            // be that small with a string instruction that starts up slower than memset.
+            // The barrier keeps the stores, as in SecureWipe.
+            constexpr std::size_t UsualRoom = 16;
+            std::size_t Room = capacity() + 1;
+            if (Room == UsualRoom) {
+                std::memset(data(), 0, UsualRoom);
+            } else {
+                asm("" : "+r"(Room));
+                std::memset(data(), 0, Room);
+            }
+            asm volatile("" : : "r"(Here) : "memory");
+        }
     }
 };
+
+// Whether the text's bytes lie in a wiping arena (a text short enough to live inside the
+// string object has no block at all).
+inline bool InWipingArena(const SecureString& Text) noexcept {
+    const char* Here = reinterpret_cast<const char*>(&Text);
+    if (Text.data() >= Here && Text.data() < Here + sizeof(TSecureStringBase)) return false;
+    return SecretBlockInArena(Text.data(), Text.capacity() + 1);
+}
 
 inline void SecureWipe(SecureString& Text) {
     SecureWipe(Text.data(), Text.capacity() + 1);

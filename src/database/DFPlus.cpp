@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 #include "base/Wipe.h"
@@ -104,11 +105,6 @@ void TDF::WriteStr(std::string_view Value) {
     SecureWipe(Bytes + 1, Value.size());
 }
 
-std::size_t TDF::Remaining() const {
-    if (FPosition < 0 || static_cast<std::size_t>(FPosition) >= FBuffer.size()) return 0;
-    return FBuffer.size() - static_cast<std::size_t>(FPosition);
-}
-
 void TDF::NeedBytes(std::size_t Count) const {
     if (Remaining() < Count) throw EDFReadError();
 }
@@ -135,10 +131,29 @@ SecureString TDF::ReadStr() {
 void TDF::ReadStr(SecureString& Value) {
     const std::size_t Available = Remaining();
     if (Available == 0 || Available - 1 < FBuffer[FPosition]) throw EDFReadError();
-    const std::size_t Length = FBuffer[FPosition];
-    ++FPosition;
-    Value.assign(reinterpret_cast<const char*>(FBuffer.data() + FPosition), Length);
-    FPosition += static_cast<std::int32_t>(Length);
+    std::size_t Length = FBuffer[FPosition];
+    const char* Text = reinterpret_cast<const char*>(FBuffer.data() + FPosition + 1);
+    if (Length <= Value.capacity()) {
+        Value.assign(Text, Length);
+    } else {
+        // A string that must grow is made anew with exactly its length: assigning into the
+        // smaller room would make it twice that room (a string's growth rule), wasted on a
+        // value that is read once and rarely changed. Built in place, not moved in from a
+        // temporary.
+        //
+        // The compiler knows that the length is below 256 and copies such a range with a
+        // string instruction whose start-up costs more than the copy of a typical text;
+        // hiding the bound leaves the copy to the library's memcpy.
+        asm("" : "+r"(Length));
+        std::destroy_at(&Value);
+        try {
+            std::construct_at(&Value, Text, Length);
+        } catch (...) {
+            std::construct_at(&Value);
+            throw;
+        }
+    }
+    FPosition += static_cast<std::int32_t>(1 + Length);
 }
 
 bool TDF::ReadIfMatches(std::string_view Expected) {

@@ -80,7 +80,10 @@ public:
     // otherwise reads nothing and answers false.
     bool ReadIfMatches(std::string_view Expected);
     // The number of bytes a read can still take.
-    std::size_t Remaining() const;
+    std::size_t Remaining() const {
+        if (FPosition < 0 || static_cast<std::size_t>(FPosition) >= FBuffer.size()) return 0;
+        return FBuffer.size() - static_cast<std::size_t>(FPosition);
+    }
 
     // The stream written so far: the bytes from index 0 to Position().
     std::string_view WrittenBytes() const;

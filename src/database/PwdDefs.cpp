@@ -6,6 +6,7 @@
 #include "base/Convert.h"
 #include "base/Cp1251.h"
 #include "base/Wipe.h"
+#include "base/WipingArena.h"
 #include "database/SafeFile.h"
 
 namespace keplo {
@@ -15,6 +16,13 @@ namespace {
 // that would need more bytes than are left cannot be true.
 constexpr std::size_t MinSectionBytes = 1 + 1 + 4 + MaxFieldCount + MaxFieldCount;
 constexpr std::size_t MinItemBytes = 4 + MaxFieldCount + 1;
+
+// The arena room for the texts of a stream of Bytes: a text that needs a block of its own
+// (longer than a string holds inside itself) takes its length byte's room and a few bytes
+// more, so one and a half times the stream holds all but the most unusual databases.
+std::size_t ArenaBytesFor(std::size_t Bytes) {
+    return Bytes + Bytes / 2;
+}
 
 // The tag as it stands in the stream: a string, its length byte first.
 std::string StreamTag() {
@@ -143,12 +151,17 @@ bool TPwd::ReadStream(TDF& Data) {
     // Each array is sized once, never beyond what the bytes left could hold: the records
     // then never move, and memory stays a fixed multiple of the stream instead of growing by
     // doubling. The strings are read straight into their places.
+    //
+    // The texts take their bytes from one arena, sized for the stream: a few allocations for
+    // the whole database instead of one per text. It goes, wiped, with the last of them.
+    TWipingArena Arena(ArenaBytesFor(Data.Remaining()));
     std::vector<TSection> NewSections;
     std::vector<TPwdItem> NewItems;
     std::int32_t NewSectionCount = 0;
     std::int32_t NewItemCount = 0;
     std::int32_t ReadingItem = -1; // the entry being read, for the message of a cut-short file
     try {
+        const TWipingArena::TFill Fill(Arena);
         NewSectionCount = ReadCount(Data, MinSectionBytes, "разделов");
         NewSections.resize(static_cast<std::size_t>(NewSectionCount));
         for (std::int32_t i = 0; i < NewSectionCount; ++i) {
@@ -177,11 +190,13 @@ bool TPwd::ReadStream(TDF& Data) {
             throw EPwdDamaged("неверное число записей (" + std::to_string(NewItemCount) + ")");
         const std::size_t Room = std::min<std::size_t>(static_cast<std::size_t>(NewItemCount),
                                                        Data.Remaining() / MinItemBytes);
-        NewItems.resize(Room);
+        // Each record is made just before it is read, so its memory is written while it is
+        // at hand rather than once for the whole array and again for the texts.
+        NewItems.reserve(Room);
         for (std::int32_t i = 0; i < NewItemCount; ++i) {
             ReadingItem = i;
             if (static_cast<std::size_t>(i) == Room) throw CutShortInside(i);
-            TPwdItem& Item = NewItems[static_cast<std::size_t>(i)];
+            TPwdItem& Item = NewItems.emplace_back();
             Item.SectionID = Data.ReadInt();
             for (SecureString& Value : Item.Values) Data.ReadStr(Value);
             Data.ReadStr(Item.Comment);

@@ -54,6 +54,11 @@ struct TSection {
 };
 
 struct TPwdItem {
+    // Each member starts from its own initialiser. (Without a constructor of its own, an
+    // entry made as TPwdItem() or by an array that grows would first be zeroed whole; a
+    // load makes tens of thousands of them.)
+    TPwdItem() noexcept {}
+
     std::int32_t SectionID = 0; // the ID of the section the entry belongs to
     std::array<SecureString, MaxFieldCount> Values;
     SecureString Comment;

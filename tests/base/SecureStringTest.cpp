@@ -1,4 +1,5 @@
 #include "base/SecureString.h"
+#include "base/WipingArena.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ namespace {
 struct TFreedBlocks {
     bool Recording = false;
     std::vector<std::vector<unsigned char>> Blocks;
+    std::vector<const unsigned char*> Where; // the address of each block
 } Freed;
 
 } // namespace
@@ -38,6 +40,7 @@ void operator delete(void* Block, std::size_t Size) noexcept {
         Freed.Recording = false; // the copy below allocates
         const auto* Bytes = static_cast<const unsigned char*>(Block);
         Freed.Blocks.emplace_back(Bytes, Bytes + Size);
+        Freed.Where.push_back(Bytes);
         Freed.Recording = true;
     }
     std::free(Block);
@@ -55,6 +58,7 @@ bool AllZero(const std::vector<unsigned char>& Bytes) {
 struct TRecordFrees {
     TRecordFrees() {
         Freed.Blocks.clear();
+        Freed.Where.clear();
         Freed.Recording = true;
     }
     ~TRecordFrees() { Stop(); }
@@ -96,11 +100,20 @@ TEST(SecureString, ShrinkingAndClearingLeaveNoBytesBehind) {
 // A string short enough to live inside the object leaves nothing where the object was.
 TEST(SecureString, ShortStringsAreWipedWhereTheyLived) {
     for (std::size_t Length : {1u, 8u, 15u}) {
-        alignas(SecureString) unsigned char Room[sizeof(SecureString)];
+        alignas(SecureString) unsigned char Room[sizeof(SecureString)] = {};
         auto* Text = new (Room) SecureString(Length, 'p');
         ASSERT_NE(std::memchr(Room, 'p', sizeof Room), nullptr);
+        const char* Where = Text->data();
         Text->~SecureString();
-        EXPECT_EQ(std::memchr(Room, 'p', sizeof Room), nullptr) << Length;
+        // The object still holds the address of its inline room, whose bytes may by chance
+        // include a 'p': that word is left out of the search.
+        std::size_t Skip = sizeof Room;
+        for (std::size_t i = 0; i + sizeof Where <= sizeof Room; ++i)
+            if (std::memcmp(Room + i, &Where, sizeof Where) == 0) Skip = i;
+        const void* Before = std::memchr(Room, 'p', std::min(Skip, sizeof Room));
+        const std::size_t After = std::min(Skip + sizeof Where, sizeof Room);
+        EXPECT_EQ(Before, nullptr) << Length;
+        EXPECT_EQ(std::memchr(Room + After, 'p', sizeof Room - After), nullptr) << Length;
     }
 }
 
@@ -152,4 +165,39 @@ TEST(SecureString, ComparesAndConvertsLikeAString) {
     SecureString Copy = Text;
     Copy += Text;
     EXPECT_EQ(Copy.View(), "abcabc");
+}
+
+// The arena of secret strings goes with its last string, and its memory goes back to the
+// system with every byte that held a text wiped (the room never handed out was never
+// written); none of the blocks freed on the way holds the text.
+TEST(SecureString, AnArenaIsWipedWhenItsLastStringGoes) {
+    TRecordFrees Record;
+    const char* Places[2];
+    {
+        SecureString First, Second;
+        {
+            TWipingArena Arena(100);
+            const TWipingArena::TFill Fill(Arena);
+            First = SecureString(40, 'a');
+            Second = SecureString("arena-secret-marker-text");
+        }
+        Places[0] = First.data();
+        Places[1] = Second.data();
+        First = SecureString(); // given back early; the arena lives on in Second
+    }
+    Record.Stop();
+    std::size_t Chunks = 0;
+    for (std::size_t b = 0; b < Freed.Blocks.size(); ++b) {
+        const auto& Block = Freed.Blocks[b];
+        const std::string Bytes(Block.begin(), Block.end());
+        EXPECT_EQ(Bytes.find("secret-marker"), std::string::npos);
+        EXPECT_EQ(Bytes.find("aaaaaaaa"), std::string::npos);
+        const auto* Start = reinterpret_cast<const char*>(Freed.Where[b]);
+        if (Places[0] < Start || Places[1] >= Start + Block.size()) continue;
+        ++Chunks; // the chunk both texts lay in: wiped from its start past the last text
+        const auto End = static_cast<std::size_t>(Places[1] - Start) + 25;
+        EXPECT_TRUE(std::all_of(Block.begin(), Block.begin() + static_cast<std::ptrdiff_t>(End),
+                                [](unsigned char B) { return B == 0; }));
+    }
+    EXPECT_EQ(Chunks, 1u);
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 using namespace keplo;
 using namespace keplo::test;
@@ -106,4 +107,42 @@ TEST(PwdLoadMemory, PeakIsBoundedByAFixedMultipleOfTheFile) {
     EXPECT_LE(Peak, 25 * FileSize + Fixed)
         << "peak " << Peak << " bytes for a file of " << FileSize << " bytes";
     RecordProperty("PeakPerFileByte", static_cast<int>(Peak / FileSize));
+}
+
+// The texts of a loaded database live in an arena that goes with them: loading again
+// replaces the database before and gives its memory back, and dropping the database gives
+// back everything the loads took.
+TEST(PwdLoadMemory, AReloadGivesBackTheMemoryOfTheDatabaseBefore) {
+    TTempFolder Dir;
+    TCipherManager CM;
+    const std::string Name = Dir / "Keplo.kvd";
+    {
+        TPwd Source;
+        Source.CipherManager = &CM;
+        Source.FileName = Name;
+        Source.Sections = DefaultSections();
+        Source.SectionCount = static_cast<std::int32_t>(Source.Sections.size());
+        Source.Items.resize(5000);
+        for (std::size_t i = 0; i < Source.Items.size(); ++i) {
+            Source.Items[i].SectionID = 1;
+            for (SecureString& Value : Source.Items[i].Values)
+                Value = "a text longer than the room inside " + std::to_string(i);
+        }
+        Source.ItemCount = static_cast<std::int32_t>(Source.Items.size());
+        Source.Save();
+    }
+    const std::size_t Before = LiveBytes.load();
+    {
+        TPwd Pwd;
+        Pwd.CipherManager = &CM;
+        Pwd.FileName = Name;
+        ASSERT_EQ(Pwd.Load(), 0);
+        const std::size_t Loaded = LiveBytes.load() - Before;
+        for (int Reload = 0; Reload < 3; ++Reload) {
+            ASSERT_EQ(Pwd.Load(), 0);
+            ASSERT_EQ(Pwd.ItemCount, 5000);
+            EXPECT_LE(LiveBytes.load() - Before, Loaded + Loaded / 20) << "reload " << Reload;
+        }
+    }
+    EXPECT_EQ(LiveBytes.load(), Before) << "the database and its arenas are gone";
 }
