@@ -98,7 +98,23 @@ private:
                 std::memset(data(), 0, Room);
             }
             asm volatile("" : : "r"(Here) : "memory");
+        } else {
+            WipeRoomTail();
         }
+    }
+
+    // A string that grew out of its inline room into a block keeps the room: its first word
+    // now holds the capacity, but the rest still holds the tail of the short text it had.
+    void WipeRoomTail() noexcept {
+#if defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI
+        // libstdc++: the pointer, the length, then the inline room.
+        static_assert(sizeof(TSecureStringBase) == sizeof(char*) + sizeof(std::size_t) + 16);
+        constexpr std::size_t Room = sizeof(char*) + sizeof(std::size_t);
+        constexpr std::size_t Tail = Room + sizeof(std::size_t);
+        char* Here = reinterpret_cast<char*>(this);
+        std::memset(Here + Tail, 0, sizeof(TSecureStringBase) - Tail);
+        asm volatile("" : : "r"(Here) : "memory");
+#endif
     }
 };
 

@@ -117,6 +117,21 @@ TEST(SecureString, ShortStringsAreWipedWhereTheyLived) {
     }
 }
 
+// A short string that grows into a block of its own keeps its inline room in the object; the
+// tail of the short text there is gone once the string is.
+TEST(SecureString, AStringThatGrewLeavesNoShortTextInItsObject) {
+    for (std::size_t Grown : {16u, 100u, 5000u}) {
+        alignas(SecureString) unsigned char Room[sizeof(SecureString)] = {};
+        auto* Text = new (Room) SecureString(15, 'q');
+        Text->append(Grown, 'r');
+        Text->~SecureString();
+        // Four in a row: no pointer, length or capacity of this test holds such bytes.
+        const unsigned char Run[] = {'q', 'q', 'q', 'q'};
+        EXPECT_EQ(std::search(Room, Room + sizeof Room, Run, Run + sizeof Run), Room + sizeof Room)
+            << Grown;
+    }
+}
+
 // A growing array of records moves its strings; the old array keeps no text, also of the
 // short values held inside the strings themselves.
 TEST(SecureString, AGrowingArrayOfRecordsLeavesNoTextInFreedMemory) {
