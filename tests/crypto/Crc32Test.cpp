@@ -117,8 +117,7 @@ TEST(Crc32, TheClassGivesTheCatalogueCrcOnEveryRoadInEveryForm) {
         for (std::size_t Size : {0u, 15u, 16u, 63u, 64u, 255u, 256u, 257u, 1000u, 5000u, 16401u}) {
             const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 3);
             const std::string Expected = ToHex(LE32(~PlainRegister(0xFFFFFFFF, M.data(), Size)));
-            for (const auto& [Name, Digest] : DigestsOfFeedings(Hash, M))
-                ASSERT_EQ(ToHex(Digest), Expected) << NameOf(Form) << " " << Size << ", " << Name;
+            ASSERT_TRUE(EveryFeedingGives(Hash, M, Expected)) << NameOf(Form) << " " << Size;
         }
     }
 }

@@ -3,6 +3,8 @@
 // all whole blocks of one Update at once, one block per Update, every block through the block
 // buffer (byte by byte), pieces of uneven lengths, and the data at an odd address; and a
 // message fed in pieces that the test chooses.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -53,6 +55,16 @@ inline std::vector<std::pair<std::string, std::string>> DigestsOfFeedings(THash&
         Feed("at an odd address", Shifted.data() + Offset, {});
     }
     return Out;
+}
+
+// Whether every feeding of M gives the digest ExpectedHex; the failure names the feeding.
+inline ::testing::AssertionResult EveryFeedingGives(THash& Hash, const std::string& M,
+                                                    const std::string& ExpectedHex) {
+    for (const auto& [Name, Digest] : DigestsOfFeedings(Hash, M))
+        if (ToHex(Digest) != ExpectedHex)
+            return ::testing::AssertionFailure()
+                   << Name << " gives " << ToHex(Digest) << ", not " << ExpectedHex;
+    return ::testing::AssertionSuccess();
 }
 
 // Feeds Data to Hash in Pieces (byte counts), the rest in one last Update.

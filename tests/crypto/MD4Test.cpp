@@ -62,8 +62,7 @@ TEST(MD4, EveryRoadToTheCompressionGivesTheSameDigest) {
         const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
         const std::string Expected = ToHex(ReferenceMD4(M));
         for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
-            for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
-                ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
+            ASSERT_TRUE(EveryFeedingGives(*Hash, M, Expected)) << Size;
     }
     // The probe saw every block: 16 KiB and 17 bytes take 256 blocks and one final block.
     OneByOne.Blocks.clear();

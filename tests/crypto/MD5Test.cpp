@@ -80,8 +80,7 @@ TEST(MD5, EveryRoadToTheCompressionGivesTheSameDigest) {
     for (std::size_t Size : Sizes) {
         const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
         const std::string Expected = ToHex(ReferenceMD5(M));
-        for (const auto& [Name, Digest] : DigestsOfFeedings(Hash, M))
-            ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
+        ASSERT_TRUE(EveryFeedingGives(Hash, M, Expected)) << Size;
     }
 }
 

@@ -242,8 +242,7 @@ TEST(RipeMD160, EveryRoadToTheCompressionGivesTheSameDigest) {
         const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 13);
         const std::string Expected = ToHex(ReferenceRipeMD(M, 160));
         for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
-            for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
-                ASSERT_EQ(ToHex(Digest), Expected) << Size << ", " << Name;
+            ASSERT_TRUE(EveryFeedingGives(*Hash, M, Expected)) << Size;
     }
     // 16 KiB and 17 bytes: 256 blocks and one final block, each seen by the probe.
     OneByOne.Blocks = 0;

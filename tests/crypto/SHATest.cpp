@@ -192,10 +192,8 @@ TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
             for (const auto& [Hash, Rotate] :
                  {std::pair<THash*, bool>{&Sha0, false}, std::pair<THash*, bool>{&Sha1, true}}) {
                 const std::string Expected = ToHex(ReferenceSHA(M, Rotate));
-                for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
-                    ASSERT_EQ(ToHex(Digest), Expected)
-                        << NameOf(Form) << ", SHA" << (Rotate ? "-1 " : "-0 ") << Size << ", "
-                        << Name;
+                ASSERT_TRUE(EveryFeedingGives(*Hash, M, Expected))
+                    << NameOf(Form) << ", SHA" << (Rotate ? "-1 " : "-0 ") << Size;
             }
         }
     }

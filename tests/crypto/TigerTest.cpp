@@ -192,8 +192,7 @@ TEST(Tiger, EveryRoadToTheCompressionGivesTheSameDigest) {
             const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 5);
             const std::string Expected = ToHex(ReferenceTiger(M, TShift::Arithmetic, Passes));
             for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})
-                for (const auto& [Name, Digest] : DigestsOfFeedings(*Hash, M))
-                    ASSERT_EQ(ToHex(Digest), Expected) << Passes << ", " << Size << ", " << Name;
+                ASSERT_TRUE(EveryFeedingGives(*Hash, M, Expected)) << Passes << ", " << Size;
         }
     }
     OneByOne.Blocks.clear();
