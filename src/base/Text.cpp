@@ -34,9 +34,17 @@ int CompareTextLatin(std::string_view A, std::string_view B) {
 }
 
 std::size_t FindTextLatin(std::string_view Haystack, std::string_view Needle) {
-    if (Needle.size() > Haystack.size()) return std::string_view::npos;
-    for (std::size_t i = 0; i + Needle.size() <= Haystack.size(); ++i) {
-        if (SameTextLatin(Haystack.substr(i, Needle.size()), Needle)) return i;
+    // Each place is tested on its first byte before the rest: the main window runs this
+    // over every name of a section whenever the filter changes.
+    const std::size_t M = Needle.size();
+    if (M > Haystack.size()) return std::string_view::npos;
+    if (M == 0) return 0;
+    const char First = UpCaseLatin(Needle[0]);
+    for (std::size_t i = 0; i + M <= Haystack.size(); ++i) {
+        if (UpCaseLatin(Haystack[i]) != First) continue;
+        std::size_t k = 1;
+        while (k < M && UpCaseLatin(Haystack[i + k]) == UpCaseLatin(Needle[k])) ++k;
+        if (k == M) return i;
     }
     return std::string_view::npos;
 }

@@ -2,7 +2,7 @@
 // filter in reading order, and the selected entry in the field rows.
 #include "ui/UMain.h"
 
-#include "ui/LatinFilter.h"
+#include "base/Text.h"
 #include "ui/ListBox.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
@@ -57,14 +57,15 @@ void TFMain::ShowSection(int Section) {
 
     // The filter ignores the case of the Latin letters only. The lines go in reading order
     // (see ReadingOrder), which is kept from the listing before while the section is unchanged.
-    const TLatinFilter Filter(ToCp1251(edMask->text()));
+    const SecureString Mask = ToCp1251(edMask->text());
     FOrder.Update(Pwd, Sec.ID);
     const std::vector<TSectionOrder::TMember>& Members = FOrder.Members();
     std::vector<int> Lines;
     Lines.reserve(Members.size());
     for (int Position : FOrder.Sorted()) {
         const TSectionOrder::TMember& Member = Members[Position];
-        if (Filter.Passes(Member.Name.View())) Lines.push_back(Member.Entry);
+        if (Mask.empty() || FindTextLatin(Member.Name.View(), Mask) != std::string_view::npos)
+            Lines.push_back(Member.Entry);
     }
     lbxAccs->SetLines(std::move(Lines));
 

@@ -1,7 +1,11 @@
 #include "base/Text.h"
+#include "base/Cp1251.h"
 #include "base/Wipe.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
 
 using namespace keplo;
 
@@ -39,6 +43,49 @@ TEST(Text, FindIgnoringLatinCase) {
     EXPECT_EQ(FindTextLatin("abc", ""), 0u);
     EXPECT_EQ(FindTextLatin("ab", "abc"), std::string::npos);
     EXPECT_EQ(FindTextLatin("\xCF\xE0\xF0", "\xEF"), std::string::npos);
+    struct TCase {
+        const char* Name;
+        const char* Mask;
+        bool Found;
+    };
+    const TCase Cases[] = {
+        {"", "", true},       {"abc", "", true},     {"", "a", false},
+        {"abc", "ABC", true}, {"xAbCy", "bc", true}, {"ab", "abc", false},
+        {"aab", "ab", true},  {"abab", "bab", true}, {"a-b", "A-", true},
+        {"Ёж", "ёж", false},  {"ёж", "ёж", true},    {"Яблоко", "яблоко", false},
+        {"zx", "ZX", true},   {"z", "zx", false},    {"[`{", "[`{", true},
+        {"@", "`", false},    {"ABC", "abd", false}, {"end", "ND", true},
+    };
+    for (const TCase& Case : Cases) {
+        const std::string Name = Utf8ToCp1251(Case.Name), Mask = Utf8ToCp1251(Case.Mask);
+        EXPECT_EQ(FindTextLatin(Name, Mask) != std::string::npos, Case.Found)
+            << Case.Name << " / " << Case.Mask;
+    }
+}
+
+// Every byte, in random names and masks: the first place where the mask is the same text,
+// as the case rule's plain definition finds it.
+TEST(Text, FindIgnoringLatinCaseFindsTheFirstSameText) {
+    auto Plain = [](const std::string& Name, const std::string& Mask) {
+        for (std::size_t I = 0; I + Mask.size() <= Name.size(); ++I)
+            if (SameTextLatin(std::string_view(Name).substr(I, Mask.size()), Mask)) return I;
+        return std::string::npos;
+    };
+    std::mt19937 Random(77);
+    std::uniform_int_distribution<int> Byte(0, 255), Length(0, 8), Pick(0, 3);
+    const std::string Common = "aAbB\xE0\xC0";
+    auto Make = [&](int Size) {
+        std::string Text;
+        for (int I = 0; I < Size; ++I)
+            Text += Pick(Random) == 0
+                        ? static_cast<char>(Byte(Random))
+                        : Common[static_cast<std::size_t>(Byte(Random)) % Common.size()];
+        return Text;
+    };
+    for (int N = 0; N < 20000; ++N) {
+        const std::string Name = Make(Length(Random)), Mask = Make(Length(Random) / 3);
+        ASSERT_EQ(FindTextLatin(Name, Mask), Plain(Name, Mask)) << N;
+    }
 }
 
 TEST(Wipe, ClearsBytesAndStrings) {

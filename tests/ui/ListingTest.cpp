@@ -6,7 +6,6 @@
 #include "UiTestSupport.h"
 
 #include "base/Text.h"
-#include "ui/LatinFilter.h"
 #include "ui/ListBox.h"
 #include "ui/TabControl.h"
 
@@ -241,44 +240,6 @@ TEST_F(ListingTest, TheKeyboardAndTheMouseSelectALineAndShowItsEntry) {
     // The view asks its model for the texts: they are the lines' names.
     EXPECT_EQ(List.model()->rowCount(), List.count());
     EXPECT_EQ(List.model()->data(List.model()->index(5, 0)).toString(), List.LineText(5));
-}
-
-TEST(LatinFilterTest, FindsWhatTheLatinCaseRuleFinds) {
-    struct TCase {
-        const char* Name;
-        const char* Mask;
-        bool Passes;
-    };
-    const TCase Cases[] = {
-        {"", "", true},       {"abc", "", true},     {"", "a", false},
-        {"abc", "ABC", true}, {"xAbCy", "bc", true}, {"ab", "abc", false},
-        {"aab", "ab", true},  {"abab", "bab", true}, {"a-b", "A-", true},
-        {"Ёж", "ёж", false},  {"ёж", "ёж", true},    {"Яблоко", "яблоко", false},
-        {"zx", "ZX", true},   {"z", "zx", false},    {"[`{", "[`{", true},
-        {"@", "`", false},    {"ABC", "abd", false}, {"end", "ND", true},
-    };
-    for (const TCase& Case : Cases) {
-        const std::string Name = Utf8ToCp1251(Case.Name), Mask = Utf8ToCp1251(Case.Mask);
-        EXPECT_EQ(TLatinFilter(Mask).Passes(Name), Case.Passes) << Case.Name << " / " << Case.Mask;
-    }
-    // Every byte, in random names and masks: the same answers as the case rule's own search.
-    std::mt19937 Random(77);
-    std::uniform_int_distribution<int> Byte(0, 255), Length(0, 8), Pick(0, 3);
-    const std::string Common = "aAbB\xE0\xC0";
-    for (int N = 0; N < 20000; ++N) {
-        auto Make = [&](int Size) {
-            std::string Text;
-            for (int I = 0; I < Size; ++I)
-                Text += Pick(Random) == 0
-                            ? static_cast<char>(Byte(Random))
-                            : Common[static_cast<std::size_t>(Byte(Random)) % Common.size()];
-            return Text;
-        };
-        const std::string Name = Make(Length(Random)), Mask = Make(Length(Random) / 3);
-        ASSERT_EQ(TLatinFilter(Mask).Passes(Name),
-                  Mask.empty() || FindTextLatin(Name, Mask) != std::string_view::npos)
-            << N;
-    }
 }
 
 } // namespace
