@@ -129,31 +129,49 @@ SecureString TDF::ReadStr() {
 }
 
 void TDF::ReadStr(SecureString& Value) {
-    const std::size_t Available = Remaining();
-    if (Available == 0 || Available - 1 < FBuffer[FPosition]) throw EDFReadError();
-    std::size_t Length = FBuffer[FPosition];
-    const char* Text = reinterpret_cast<const char*>(FBuffer.data() + FPosition + 1);
-    if (Length <= Value.capacity()) {
-        Value.assign(Text, Length);
-    } else {
-        // A string that must grow is made anew with exactly its length: assigning into the
-        // smaller room would make it twice that room (a string's growth rule), wasted on a
-        // value that is read once and rarely changed. Built in place, not moved in from a
-        // temporary.
-        //
-        // The compiler knows that the length is below 256 and copies such a range with a
-        // string instruction whose start-up costs more than the copy of a typical text;
-        // hiding the bound leaves the copy to the library's memcpy.
-        asm("" : "+r"(Length));
-        std::destroy_at(&Value);
-        try {
-            std::construct_at(&Value, Text, Length);
-        } catch (...) {
-            std::construct_at(&Value);
-            throw;
+    ReadStrs({&Value, 1});
+}
+
+void TDF::ReadStrs(std::span<SecureString> Values) {
+    const std::uint8_t* const Bytes = FBuffer.data();
+    const std::size_t Size = FBuffer.size();
+    const std::size_t Start = FPosition < 0 ? Size : static_cast<std::size_t>(FPosition);
+    std::size_t Position = Start;
+    // The position moves only past strings that were read.
+    const auto Keep = [&] {
+        if (Position != Start) FPosition = static_cast<std::int32_t>(Position);
+    };
+    for (SecureString& Value : Values) {
+        if (Position >= Size || Size - Position - 1 < Bytes[Position]) {
+            Keep();
+            throw EDFReadError();
         }
+        std::size_t Length = Bytes[Position];
+        const char* Text = reinterpret_cast<const char*>(Bytes + Position + 1);
+        if (Length <= Value.capacity()) {
+            Value.assign(Text, Length);
+        } else {
+            // A string that must grow is made anew with exactly its length: assigning into
+            // the smaller room would make it twice that room (a string's growth rule),
+            // wasted on a value that is read once and rarely changed. Built in place, not
+            // moved in from a temporary.
+            //
+            // The compiler knows that the length is below 256 and copies such a range with
+            // a string instruction whose start-up costs more than the copy of a typical
+            // text; hiding the bound leaves the copy to the library's memcpy.
+            asm("" : "+r"(Length));
+            std::destroy_at(&Value);
+            try {
+                std::construct_at(&Value, Text, Length);
+            } catch (...) {
+                std::construct_at(&Value);
+                Keep();
+                throw;
+            }
+        }
+        Position += 1 + Length;
     }
-    FPosition += static_cast<std::int32_t>(1 + Length);
+    Keep();
 }
 
 bool TDF::ReadIfMatches(std::string_view Expected) {

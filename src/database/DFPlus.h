@@ -14,6 +14,7 @@
 // so the plain stream never reaches the disk.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     // The same into Value, which keeps its room when it has enough (no string of its own
     // is made); on a failed read Value is as it was.
     void ReadStr(SecureString& Value);
+    // ReadStr into each of Values in turn, as so many calls do (a failed read leaves the
+    // values before it read and the position after them), with the position kept at hand
+    // between the strings rather than written back and read again for each.
+    void ReadStrs(std::span<SecureString> Values);
 
     // When the next bytes are exactly Expected, reads past them and answers true;
     // otherwise reads nothing and answers false.

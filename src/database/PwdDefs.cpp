@@ -172,7 +172,7 @@ bool TPwd::ReadStream(TDF& Data) {
                 throw EPwdDamaged("неверное число полей в разделе " + std::to_string(i + 1) + " (" +
                                   std::to_string(S.FieldCount) + ")");
             S.ID = Data.ReadInt();
-            for (SecureString& Caption : S.Captions) Data.ReadStr(Caption);
+            Data.ReadStrs(S.Captions);
             for (TFieldKind& Kind : S.Kinds) {
                 const std::uint8_t Byte = Data.ReadByte();
                 if (Byte > MaxFieldKind)
@@ -198,7 +198,7 @@ bool TPwd::ReadStream(TDF& Data) {
             if (static_cast<std::size_t>(i) == Room) throw CutShortInside(i);
             TPwdItem& Item = NewItems.emplace_back();
             Item.SectionID = Data.ReadInt();
-            for (SecureString& Value : Item.Values) Data.ReadStr(Value);
+            Data.ReadStrs(Item.Values);
             Data.ReadStr(Item.Comment);
         }
     } catch (const EDFReadError&) {

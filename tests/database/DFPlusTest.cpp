@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -167,6 +168,73 @@ TEST(DFPlus, ReadsPastTheEndFailAndLeaveThePosition) {
         }
         EXPECT_EQ(In.Position(), Before);
     }
+}
+
+// Reading several strings at once is the same as one ReadStr after another: the same
+// values, the same position after them, and on a stream that ends inside one of them the
+// same failure, with the values before it read and the ones from it on untouched.
+TEST(DFPlus, ReadStrsReadsAsOneReadStrAfterAnother) {
+    const std::string Long(40, 'L'), Short = "abc";
+    struct Case {
+        const char* Name;
+        std::string Stored;
+        std::size_t Fits; // the strings that are there whole
+    };
+    const auto Str = [](const std::string& Text) {
+        return std::string(1, static_cast<char>(Text.size())) + Text;
+    };
+    const Case Cases[] = {
+        {"all there", Str(Short) + Str("") + Str(Long) + Str(std::string(255, '\xFF')), 4},
+        {"ends in the third", Str(Short) + Str(Long) + Str(Long).substr(0, 10), 2},
+        {"ends at the third's length byte", Str(Long) + Str(Short), 2},
+        {"nothing there", "", 0},
+        {"a length past the end first", Bytes({5, 'x'}), 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // The values start as a loaded database's records do (empty) or hold older texts,
+        // short and long, which a failed read must leave as they were.
+        const SecureString Before[4] = {"", "old", SecureString(std::string(30, 'o')), ""};
+        SecureString One[4], Many[4];
+        std::copy(std::begin(Before), std::end(Before), One);
+        std::copy(std::begin(Before), std::end(Before), Many);
+
+        TDF InOne, InMany;
+        InOne.LoadFromBytes(C.Stored);
+        InMany.LoadFromBytes(C.Stored);
+        bool OneFailed = false, ManyFailed = false;
+        try {
+            for (SecureString& Value : One) InOne.ReadStr(Value);
+        } catch (const EDFReadError&) {
+            OneFailed = true;
+        }
+        try {
+            InMany.ReadStrs(Many);
+        } catch (const EDFReadError&) {
+            ManyFailed = true;
+        }
+        EXPECT_EQ(OneFailed, C.Fits < 4);
+        EXPECT_EQ(ManyFailed, OneFailed);
+        EXPECT_EQ(InMany.Position(), InOne.Position());
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Many[i], One[i]);
+            if (i >= C.Fits) {
+                EXPECT_EQ(Many[i], Before[i]);
+            }
+        }
+    }
+    // A buffer never loaded (the position before its first byte) reads nothing.
+    TDF Fresh;
+    SecureString Values[2] = {"keep", ""};
+    EXPECT_THROW(Fresh.ReadStrs(Values), EDFReadError);
+    EXPECT_EQ(Values[0], "keep");
+    EXPECT_EQ(Fresh.Position(), -1);
+    // No strings: nothing read, nothing moved.
+    TDF In;
+    In.LoadFromBytes(Str(Short));
+    In.ReadStrs({});
+    EXPECT_EQ(In.Position(), 0);
 }
 
 TEST(DFPlus, ReadingABufferThatWasWrittenStaysInside) {
