@@ -309,14 +309,18 @@ CompressAvx512(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
 // four schedule words holds W[4I] in lane 3 to W[4I+3] in lane 0.
 #define KEPLO_SHA_NI __attribute__((always_inline, target("sha,sse4.1"))) inline
 
-// Group I (4 to 19) from groups I-4 to I-1. sha1msg1 gives W[t-16] xor W[t-14] in each
-// lane; with W[t-8] xored in, sha1msg2 completes SHA-1's rule: it adds the W[t-3] terms (for
-// the group's last word, its own first word) and rotates by one bit. SHA-0 has no rotation, so
-// there the W[t-3] terms go in with shifts: the last three words of group I-1 under the
-// group's first three, then the group's first word under its last.
+// Group I (4 to 19) from groups I-4 to I-1. X holds W[t-16] xor W[t-14] xor W[t-8] in each
+// lane; the W[t-14] words are the low half of group I-4 above the high half of group I-3, which
+// one alignment by eight bytes takes out of the pair. sha1msg1 gives the first two terms in one
+// instruction, but on Zen 5 the loop runs about a cycle a block slower with it (it competes
+// with the chained sha1rnds4); the alignment and the xors run beside the chain unhindered.
+// sha1msg2 completes SHA-1's rule: it adds the W[t-3] terms (for the group's last word, its own
+// first word) and rotates by one bit. SHA-0 has no rotation, so there the W[t-3] terms go in
+// with shifts: the last three words of group I-1 under the group's first three, then the
+// group's first word under its last.
 template <bool Rotate>
 KEPLO_SHA_NI __m128i NextGroupNi(__m128i G4, __m128i G3, __m128i G2, __m128i G1) {
-    const __m128i X = _mm_xor_si128(_mm_sha1msg1_epu32(G4, G3), G2);
+    const __m128i X = _mm_xor_si128(_mm_xor_si128(G4, G2), _mm_alignr_epi8(G4, G3, 8));
     if constexpr (Rotate) {
         return _mm_sha1msg2_epu32(X, G1);
     } else {
