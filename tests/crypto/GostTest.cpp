@@ -1,4 +1,5 @@
 #include "crypto/ciphers/Gost.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/GostCore.h"
 
 #include <array>
@@ -20,6 +21,68 @@ TEST(GostTables, RoundTablesAreSubstitutionThenRotation) {
         uint32_t S = 0;
         for (int K = 0; K < 8; ++K) S |= uint32_t(gost::SBox[K][(X >> (4 * K)) & 15]) << (4 * K);
         ASSERT_EQ(gost::Round(X), S << 11 | S >> 21);
+    }
+}
+
+// The wide words of the single-block road: the half on top, its low byte times eight below;
+// a wide round is the round on the halves, whichever way it takes the bytes apart.
+TEST(GostTables, WideRoundIsTheRoundOnTheHighHalf) {
+    std::mt19937 Rng(5);
+    for (unsigned T = 0; T < 4; ++T)
+        for (unsigned V = 0; V < 256; ++V) {
+            const uint64_t W = gost::WideF.T[T][V];
+            ASSERT_EQ(uint32_t(W >> 32), gost::F[T][V]);
+            ASSERT_EQ(W & 0xFFFFFFFF, uint64_t(gost::F[T][V] & 0xFF) * 8);
+        }
+    for (int N = 0; N < 10000; ++N) {
+        const uint32_t N2 = Rng(), N1 = Rng(), K = Rng();
+        const uint32_t Expected = N2 ^ gost::Round(N1 + K);
+        ASSERT_EQ(gost::TMix{}(N2, N1 + K), Expected);
+        const uint64_t X = gost::Widen(N1) + gost::Widen(K);
+        ASSERT_EQ(X >> 32, N1 + K); // the low bits never carry into the half
+        const uint64_t Plain = gost::TWideMix<TPlainBytes>{}(gost::Widen(N2), X);
+        ASSERT_EQ(Plain, gost::Widen(Expected));
+#if KEPLO_CIPHER_X86_FORMS
+        if (FastestCipherForm() >= TCipherForm::Bmi) {
+            ASSERT_EQ(gost::TWideMix<TBmiBytes>{}(gost::Widen(N2), X), Plain);
+        }
+#endif
+    }
+}
+
+// Every key word and block through the single-block road of each form and the portable
+// routine on halves, in both directions.
+TEST(GostTables, WideBlocksCodeAsHalves) {
+    std::mt19937 Rng(9);
+    for (int N = 0; N < 200; ++N) {
+        uint32_t K[8];
+        uint64_t Wide[8];
+        for (int I = 0; I < 8; ++I) K[I] = Rng(), Wide[I] = gost::Widen(K[I]);
+        for (bool Decoding : {false, true}) {
+            const uint32_t In1 = Rng(), In2 = Rng();
+            uint32_t N1 = In1, N2 = In2;
+            uint64_t W1 = gost::Widen(In1), W2 = gost::Widen(In2);
+            if (Decoding) {
+                gost::Decrypt(K, &N1, &N2);
+                gost::Decrypt(Wide, &W1, &W2, gost::TWideMix<TPlainBytes>{});
+            } else {
+                gost::Encrypt(K, &N1, &N2);
+                gost::Encrypt(Wide, &W1, &W2, gost::TWideMix<TPlainBytes>{});
+            }
+            ASSERT_EQ(W1, gost::Widen(N1));
+            ASSERT_EQ(W2, gost::Widen(N2));
+#if KEPLO_CIPHER_X86_FORMS
+            if (FastestCipherForm() >= TCipherForm::Bmi) {
+                uint64_t B1 = gost::Widen(In1), B2 = gost::Widen(In2);
+                if (Decoding)
+                    gost::Decrypt(Wide, &B1, &B2, gost::TWideMix<TBmiBytes>{});
+                else
+                    gost::Encrypt(Wide, &B1, &B2, gost::TWideMix<TBmiBytes>{});
+                ASSERT_EQ(B1, W1);
+                ASSERT_EQ(B2, W2);
+            }
+#endif
+        }
     }
 }
 

@@ -48,7 +48,7 @@ TYPED_TEST(InlineModes, CodeAsTheBaseModesOnEveryFeedingRoad) {
 // Each form of the table-driven ciphers' rounds, the portable one first; a form this
 // processor lacks is skipped (the selection falls back to one it has).
 template <class T> class InlineModesInEveryForm : public ::testing::Test {};
-using TFormCiphers = ::testing::Types<TCipher_Blowfish, TCipher_Twofish>;
+using TFormCiphers = ::testing::Types<TCipher_Blowfish, TCipher_Twofish, TCipher_Gost>;
 TYPED_TEST_SUITE(InlineModesInEveryForm, TFormCiphers);
 
 TYPED_TEST(InlineModesInEveryForm, CodeAsTheBaseModes) {

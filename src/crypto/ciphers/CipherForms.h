@@ -1,6 +1,6 @@
 #pragma once
-// The forms of the table-driven ciphers' rounds (Blowfish, Twofish): all give the same bytes;
-// they differ in how a round takes the bytes of a word apart to index its tables.
+// The forms of the table-driven ciphers' rounds (Blowfish, Twofish, GOST): all give the same
+// bytes; they differ in how a round takes the bytes of a word apart to index its tables.
 #include <cstddef>
 #include <cstdint>
 
@@ -26,9 +26,13 @@ void ChooseCipherForm(TCipherForm Form = FastestCipherForm());
 // The form chosen last.
 TCipherForm ChosenCipherForm();
 
-// Byte Index (0 the least significant) of X as an index, the portable way.
+// Byte Index (0 the least significant) of X as an index, the portable way; of a 32-bit word
+// or of a 64-bit one.
 struct TPlainBytes {
     template <int Index> static std::size_t Byte(uint32_t X) {
+        return static_cast<uint8_t>(X >> (8 * Index));
+    }
+    template <int Index> static std::size_t Byte(uint64_t X) {
         return static_cast<uint8_t>(X >> (8 * Index));
     }
 };
@@ -41,15 +45,23 @@ struct TPlainBytes {
 // the processor has BMI1. On whole registers, so that the index needs no zero extension.
 struct TBmiBytes {
     template <int Index> static std::size_t Byte(uint32_t X) {
-        if constexpr (Index == 0 || Index == 3) {
+        if constexpr (Index == 0 || Index == 3)
             return TPlainBytes::Byte<Index>(X);
-        } else {
-            uint64_t Field;
-            asm("bextr %2, %1, %0"
-                : "=r"(Field)
-                : "r"(uint64_t{X}), "r"(uint64_t{0x800 | 8 * Index}));
-            return Field;
-        }
+        else
+            return Extract<Index>(X);
+    }
+    template <int Index> static std::size_t Byte(uint64_t X) {
+        if constexpr (Index == 0 || Index == 7)
+            return TPlainBytes::Byte<Index>(X);
+        else
+            return Extract<Index>(X);
+    }
+
+private:
+    template <int Index> static std::size_t Extract(uint64_t X) {
+        uint64_t Field;
+        asm("bextr %2, %1, %0" : "=r"(Field) : "r"(X), "r"(uint64_t{0x800 | 8 * Index}));
+        return Field;
     }
 };
 #endif

@@ -1,9 +1,11 @@
 #include "crypto/ciphers/Gost.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
+#include "crypto/ciphers/CipherForms.h"
 #include "crypto/ciphers/GostCore.h"
 
 namespace keplo {
@@ -17,8 +19,9 @@ constexpr uint8_t KnownAnswer[32] = {
 
 // The block as two words W0 (bytes 0..3) and W1 (bytes 4..7), least significant byte first:
 // N1 := W0 and N2 := W1 go in, and the halves leave as W0 := N2, W1 := N1 (no swap after the
-// last round).
-struct TGostOps {
+// last round). The groups are the same in every form: each is one copy, out of line, as a
+// call costs little beside four blocks.
+struct TGostHalves {
     static constexpr int kBlockSize = 8;
     struct Block {
         uint32_t W0, W1;
@@ -31,7 +34,7 @@ struct TGostOps {
         StoreLE32(Bytes, X.W0);
         StoreLE32(Bytes + 4, X.W1);
     }
-    template <int N, bool Decoding> void Code(Block* X) const {
+    template <int N, bool Decoding> [[gnu::always_inline]] void Code(Block* X) const {
         uint32_t N1[N], N2[N];
         for (int I = 0; I < N; ++I) N1[I] = X[I].W0, N2[I] = X[I].W1;
         if (Decoding)
@@ -40,17 +43,32 @@ struct TGostOps {
             gost::Encrypt<N>(K, N1, N2);
         for (int I = 0; I < N; ++I) X[I] = {N2[I], N1[I]};
     }
-    Block Encrypt(Block X) const {
-        Code<1, false>(&X);
-        return X;
-    }
-    Block Decrypt(Block X) const {
-        Code<1, true>(&X);
-        return X;
-    }
     static constexpr int kGroupBlocks = 4;
-    void EncryptGroup(Block* X) const { Code<kGroupBlocks, false>(X); }
-    void DecryptGroup(Block* X) const { Code<kGroupBlocks, true>(X); }
+    [[gnu::noinline]] void EncryptGroup(Block* X) const { Code<kGroupBlocks, false>(X); }
+    [[gnu::noinline]] void DecryptGroup(Block* X) const { Code<kGroupBlocks, true>(X); }
+};
+
+// A single block in the form Form: the portable one on halves, the BMI one on wide words
+// (GostCore.h) under the key words widened once, in Wide.
+template <class Form> struct TGostOps : TGostHalves {
+    static constexpr bool kWide = !std::is_same_v<Form, TPlainBytes>;
+    uint64_t Wide[kWide ? 8 : 1];
+
+    template <bool Decoding> [[gnu::always_inline]] Block CodeOne(Block X) const {
+        if constexpr (kWide) {
+            uint64_t N1 = gost::Widen(X.W0), N2 = gost::Widen(X.W1);
+            if (Decoding)
+                gost::Decrypt(Wide, &N1, &N2, gost::TWideMix<Form>{});
+            else
+                gost::Encrypt(Wide, &N1, &N2, gost::TWideMix<Form>{});
+            return {gost::Narrow(N2), gost::Narrow(N1)};
+        } else {
+            Code<1, Decoding>(&X);
+            return X;
+        }
+    }
+    [[gnu::always_inline]] Block Encrypt(Block X) const { return CodeOne<false>(X); }
+    [[gnu::always_inline]] Block Decrypt(Block X) const { return CodeOne<true>(X); }
 };
 } // namespace
 
@@ -65,8 +83,12 @@ void TCipher_Gost::Init(const void* Key, int32_t Size, const void* Vector) {
     SetInitVector(Vector);
 }
 
-static TGostOps BlockOpsOf(TCipher_Gost& Cipher) {
-    return {Cipher.KeyScheduleAs<uint32_t>()};
+template <class Form = TPlainBytes>
+static TGostOps<Form> BlockOpsOf(TCipher_Gost& Cipher, Form = {}) {
+    TGostOps<Form> Ops{{Cipher.KeyScheduleAs<uint32_t>()}, {}};
+    if constexpr (TGostOps<Form>::kWide)
+        for (int I = 0; I < 8; ++I) Ops.Wide[I] = gost::Widen(Ops.K[I]);
+    return Ops;
 }
 template class TInlinedCipher<TCipher_Gost>;
 

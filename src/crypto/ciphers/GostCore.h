@@ -3,6 +3,7 @@
 // routines over the two halves N1, N2 (TCipher_Gost codes with them).
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace keplo::gost {
 
@@ -37,36 +38,106 @@ inline uint32_t Round(uint32_t X) {
     return F[0][X & 0xFF] ^ F[1][(X >> 8) & 0xFF] ^ F[2][(X >> 16) & 0xFF] ^ F[3][X >> 24];
 }
 
+// A value the compiler takes as opaque, so that it keeps the xor trees below as written
+// instead of joining them back into one chain.
+[[gnu::always_inline]] inline uint32_t Opaque(uint32_t Value) {
+    asm("" : "+r"(Value));
+    return Value;
+}
+[[gnu::always_inline]] inline uint64_t Opaque64(uint64_t Value) {
+    asm("" : "+r"(Value));
+    return Value;
+}
+
+// N2 ^ Round(X), the half the round changes. As a chain of xors it ends four xors after the
+// first look-up; as this tree, two after the last one: the old half, known long before, joins
+// two look-ups, and the third byte, a shift and a zero extension to extract, joins a pair of
+// its own.
+struct TMix {
+    [[gnu::always_inline]] uint32_t operator()(uint32_t N2, uint32_t X) const {
+        const uint32_t A = Opaque(N2 ^ F[0][X & 0xFF] ^ F[3][X >> 24]);
+        return A ^ Opaque(F[1][(X >> 8) & 0xFF] ^ F[2][(X >> 16) & 0xFF]);
+    }
+};
+
 // Eight rounds with the key words ascending (K0..K7) or descending (K7..K0), over N
-// independent blocks side by side so that the processor can overlap their rounds.
-template <int N>
-[[gnu::always_inline]] inline void Up(const uint32_t* K, uint32_t* N1, uint32_t* N2) {
+// independent blocks side by side so that the processor can overlap their rounds; Mix is the
+// round on the words of Word (TMix above on halves, TWideMix below on wide words).
+template <int N, class Word, class MixOp>
+[[gnu::always_inline]] inline void Up(const Word* K, Word* N1, Word* N2, MixOp Mix) {
     for (int R = 0; R < 8; R += 2) {
-        for (int I = 0; I < N; ++I) N2[I] ^= Round(N1[I] + K[R]);
-        for (int I = 0; I < N; ++I) N1[I] ^= Round(N2[I] + K[R + 1]);
+        for (int I = 0; I < N; ++I) N2[I] = Mix(N2[I], N1[I] + K[R]);
+        for (int I = 0; I < N; ++I) N1[I] = Mix(N1[I], N2[I] + K[R + 1]);
     }
 }
-template <int N>
-[[gnu::always_inline]] inline void Down(const uint32_t* K, uint32_t* N1, uint32_t* N2) {
+template <int N, class Word, class MixOp>
+[[gnu::always_inline]] inline void Down(const Word* K, Word* N1, Word* N2, MixOp Mix) {
     for (int R = 7; R > 0; R -= 2) {
-        for (int I = 0; I < N; ++I) N2[I] ^= Round(N1[I] + K[R]);
-        for (int I = 0; I < N; ++I) N1[I] ^= Round(N2[I] + K[R - 1]);
+        for (int I = 0; I < N; ++I) N2[I] = Mix(N2[I], N1[I] + K[R]);
+        for (int I = 0; I < N; ++I) N1[I] = Mix(N1[I], N2[I] + K[R - 1]);
     }
 }
 
-// 32 rounds over N blocks (halves N1[i], N2[i]); the caller stores N2 as the first output word
-// and N1 as the second.
-template <int N = 1> inline void Encrypt(const uint32_t K[8], uint32_t* N1, uint32_t* N2) {
-    Up<N>(K, N1, N2);
-    Up<N>(K, N1, N2);
-    Up<N>(K, N1, N2);
-    Down<N>(K, N1, N2);
+// A single block alone, where the blocks chain, runs its halves as wide words: the half N in
+// the high 32 bits and N's low byte times eight in bits 3..10 of the low ones. A sum of two
+// wide words (the half plus a key word) has the sum of the halves on top, as the low bits
+// never carry out, and its low bits masked give the first byte's offset in an eight-byte
+// table directly: a load at a base and an offset, which takes a cycle less than one at a
+// scaled index. With that one look-up ahead of the other three, the old half and it join
+// before the others arrive, which takes a level off the xor tree after the last look-up.
+// Exclusive-ors of wide words are wide words, so the tables hold the wide round values.
+constexpr uint64_t kWideLow = 0x7F8;
+constexpr uint64_t Widen(uint32_t N) {
+    return uint64_t{N} << 32 | ((uint64_t{N} << 3) & kWideLow);
 }
-template <int N = 1> inline void Decrypt(const uint32_t K[8], uint32_t* N1, uint32_t* N2) {
-    Up<N>(K, N1, N2);
-    Down<N>(K, N1, N2);
-    Down<N>(K, N1, N2);
-    Down<N>(K, N1, N2);
+constexpr uint32_t Narrow(uint64_t W) {
+    return uint32_t(W >> 32);
+}
+
+struct TWideTables {
+    uint64_t T[4][256];
+};
+alignas(64) inline constexpr TWideTables WideF = [] {
+    TWideTables R{};
+    for (unsigned T = 0; T < 4; ++T)
+        for (unsigned V = 0; V < 256; ++V) R.T[T][V] = Widen(F[T][V]);
+    return R;
+}();
+
+// TMix on wide words, the bytes of X's half taken apart in the form Bytes (the BMI form
+// extracts the middle ones with one instruction each; a shift and a zero extension would make
+// them as late as the first look-up is early). The tables' address goes through a register,
+// so that the first look-up has no displacement beside its offset.
+template <class Bytes> struct TWideMix {
+    [[gnu::always_inline]] uint64_t operator()(uint64_t N2, uint64_t X) const {
+        const auto* Base =
+            reinterpret_cast<const unsigned char*>(Opaque64(reinterpret_cast<uintptr_t>(&WideF)));
+        uint64_t T0;
+        std::memcpy(&T0, Base + (X & kWideLow), sizeof T0);
+        const auto* T = reinterpret_cast<const uint64_t*>(Base);
+        const uint64_t T1 = T[256 + Bytes::template Byte<5>(X)];
+        const uint64_t T2 = T[512 + Bytes::template Byte<6>(X)];
+        const uint64_t T3 = T[768 + Bytes::template Byte<7>(X)];
+        return Opaque64(Opaque64(N2 ^ T0) ^ T1) ^ Opaque64(T2 ^ T3);
+    }
+};
+
+// 32 rounds over N blocks (halves N1[i], N2[i]); the caller stores N2 as the first output word
+// and N1 as the second. Written out where they are used: a single block in a chained mode is
+// one chain of rounds, and its halves stay in registers from block to block.
+template <int N = 1, class Word = uint32_t, class MixOp = TMix>
+[[gnu::always_inline]] inline void Encrypt(const Word K[8], Word* N1, Word* N2, MixOp Mix = {}) {
+    Up<N>(K, N1, N2, Mix);
+    Up<N>(K, N1, N2, Mix);
+    Up<N>(K, N1, N2, Mix);
+    Down<N>(K, N1, N2, Mix);
+}
+template <int N = 1, class Word = uint32_t, class MixOp = TMix>
+[[gnu::always_inline]] inline void Decrypt(const Word K[8], Word* N1, Word* N2, MixOp Mix = {}) {
+    Up<N>(K, N1, N2, Mix);
+    Down<N>(K, N1, N2, Mix);
+    Down<N>(K, N1, N2, Mix);
+    Down<N>(K, N1, N2, Mix);
 }
 
 } // namespace keplo::gost

@@ -88,13 +88,27 @@ inline uint32_t TeanMix(uint32_t X, uint32_t Sum, uint32_t KeyWord) {
     return ((X << 4) ^ (X >> 5)) + (X ^ Sum) + KeyWord;
 }
 
+// A value the compiler takes as opaque, so that it adds the terms below in the order written
+// instead of one it finds better.
+inline uint32_t Opaque(uint32_t Value) {
+    asm("" : "+r"(Value));
+    return Value;
+}
+
+// y + TeanMix(z, Sum, KeyWord) with the terms in the order they are known: y and the key word
+// before z, then z ^ Sum a step after z, the shifted terms two steps after it. Added in the
+// mix's order the half costs five steps after z; so, three.
+inline uint32_t TeanAdd(uint32_t y, uint32_t z, uint32_t Sum, uint32_t KeyWord) {
+    return Opaque(Opaque(y + KeyWord) + (z ^ Sum)) + ((z << 4) ^ (z >> 5));
+}
+
 inline uint64_t TeanEncrypt(const TKey& Key, int32_t Rounds, uint64_t Block) {
     uint32_t y = static_cast<uint32_t>(Block), z = static_cast<uint32_t>(Block >> 32);
     uint32_t Sum = 0;
     for (int32_t r = 0; r < Rounds; ++r) {
-        y += TeanMix(z, Sum, Key.K[Sum & 3]);
+        y = TeanAdd(y, z, Sum, Key.K[Sum & 3]);
         Sum += kDelta;
-        z += TeanMix(y, Sum, Key.K[(Sum >> 11) & 3]);
+        z = TeanAdd(z, y, Sum, Key.K[(Sum >> 11) & 3]);
     }
     return Join(y, z);
 }
