@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BlockVectors.h"
+#include "PlainCipherModel.h"
 
 using namespace keplo;
 
@@ -14,6 +15,54 @@ namespace {
 uint32_t PlainMul(uint32_t A, uint32_t B) { // 0 stands for 65536
     const uint64_t X = A ? A : 65536, Y = B ? B : 65536;
     return uint32_t(X * Y % 65537) & 0xFFFF;
+}
+
+// IDEA written from its description: the 128-bit key rotated left by 25 bits after every eight
+// subkeys, the rounds over PlainMul.
+struct PlainIdea {
+    uint16_t Z[52];
+    explicit PlainIdea(const uint8_t Key[16]) {
+        uint8_t K[16];
+        std::memcpy(K, Key, 16);
+        for (int N = 0; N < 52; ++N) {
+            if (N > 0 && N % 8 == 0) {
+                uint8_t R[16]; // 25 bits: three bytes and one bit
+                for (int I = 0; I < 16; ++I)
+                    R[I] = uint8_t(K[(I + 3) % 16] << 1 | K[(I + 4) % 16] >> 7);
+                std::memcpy(K, R, 16);
+            }
+            Z[N] = uint16_t(K[2 * (N % 8)] << 8 | K[2 * (N % 8) + 1]);
+        }
+    }
+    void Encrypt(uint8_t* B) const {
+        uint32_t X[4];
+        for (int I = 0; I < 4; ++I) X[I] = uint32_t(B[2 * I] << 8 | B[2 * I + 1]);
+        for (int R = 0; R < 8; ++R) {
+            const uint16_t* K = Z + 6 * R;
+            const uint32_t A = PlainMul(X[0], K[0]), Bw = (X[1] + K[1]) & 0xFFFF,
+                           C = (X[2] + K[2]) & 0xFFFF, D = PlainMul(X[3], K[3]);
+            const uint32_t E = PlainMul(A ^ C, K[4]);
+            const uint32_t F = PlainMul((E + (Bw ^ D)) & 0xFFFF, K[5]);
+            const uint32_t G = (E + F) & 0xFFFF;
+            X[0] = A ^ F, X[1] = C ^ F, X[2] = Bw ^ G, X[3] = D ^ G;
+        }
+        const uint16_t* K = Z + 48;
+        const uint32_t Y[4] = {PlainMul(X[0], K[0]), (X[2] + K[1]) & 0xFFFF, (X[1] + K[2]) & 0xFFFF,
+                               PlainMul(X[3], K[3])};
+        for (int I = 0; I < 4; ++I) B[2 * I] = uint8_t(Y[I] >> 8), B[2 * I + 1] = uint8_t(Y[I]);
+    }
+};
+
+// Keys and blocks whose words are now and then one of the multiplication's edge operands.
+uint16_t EdgeWord(std::mt19937& Rng) {
+    static constexpr uint16_t Edges[] = {0, 1, 2, 0x8000, 0xFFFF, 0xFFFE};
+    return Rng() % 3 ? uint16_t(Rng()) : Edges[Rng() % 6];
+}
+void FillWords(uint8_t* Bytes, int Words, std::mt19937& Rng) {
+    for (int I = 0; I < Words; ++I) {
+        const uint16_t W = EdgeWord(Rng);
+        Bytes[2 * I] = uint8_t(W >> 8), Bytes[2 * I + 1] = uint8_t(W);
+    }
 }
 } // namespace
 
@@ -25,6 +74,69 @@ TEST(IDEAMath, ProductAndInverseModulo65537) {
     EXPECT_EQ(idea::MulInv(0), 0);
     EXPECT_EQ(idea::MulInv(1), 1);
     for (uint32_t X = 0; X < 65536; ++X) ASSERT_EQ(PlainMul(X, idea::MulInv(uint16_t(X))), 1u) << X;
+}
+
+// The fold of the product (an x86 form where there is one) against the portable fold and the
+// plain product, with an addend, for every A and the edge operands of B and of the addend.
+TEST(IDEAMath, FoldsAndProductWithAddendAgreeWithThePlainProduct) {
+    std::mt19937 Rng(11);
+    const uint32_t Bs[] = {0, 1, 2, 0x8000, 0xFFFF, 0xFFFE, uint32_t(Rng() & 0xFFFF)};
+    const uint32_t Ws[] = {0, 1, 0x8000, 0xFFFF, uint32_t(Rng() & 0xFFFF)};
+    for (uint32_t A = 0; A < 65536; ++A)
+        for (uint32_t B : Bs) {
+            const uint32_t Expected = PlainMul(A, B);
+            ASSERT_EQ(idea::Mul(A, B), Expected) << A << " " << B;
+            ASSERT_EQ(idea::Mul(B, A), Expected) << B << " " << A;
+            if (A * B != 0) {
+                ASSERT_EQ(idea::Fold(A * B), Expected) << A << " " << B;
+                ASSERT_EQ(idea::FoldPortable(A * B, 0), Expected) << A << " " << B;
+            }
+            for (uint32_t W : Ws) {
+                ASSERT_EQ(idea::MulAdd(A, B, W), (Expected + W) & 0xFFFF) << A << " " << B;
+                if (A * B != 0) {
+                    ASSERT_EQ(idea::Fold(A * B, W), idea::FoldPortable(A * B, W)) << A << " " << B;
+                }
+            }
+        }
+}
+
+// The block function against the plain IDEA, keys and blocks full of edge words.
+TEST(IDEAMath, BlockFunctionMatchesThePlainModel) {
+    std::mt19937 Rng(13);
+    for (int N = 0; N < 300; ++N) {
+        uint8_t Key[16], Block[8], Expected[8];
+        FillWords(Key, 8, Rng);
+        FillWords(Block, 4, Rng);
+        if (N == 0) std::memset(Key, 0, 16); // every subkey 0
+        std::memcpy(Expected, Block, 8);
+        PlainIdea(Key).Encrypt(Expected);
+        uint16_t Z[idea::kSubkeys];
+        idea::ExpandKey(Key, Z);
+        ASSERT_EQ(0, std::memcmp(PlainIdea(Key).Z, Z, sizeof Z)) << N;
+        idea::Code(Z, Block);
+        ASSERT_EQ(0, std::memcmp(Block, Expected, 8)) << N;
+    }
+}
+
+// The chained encodings keep the block as four words from block to block (IDEA.cpp): against
+// the plain model on every feeding, with an ordinary key, one full of edge words and the zero key.
+TEST(IDEA, ChainedEncodingsMatchThePlainModel) {
+    std::mt19937 Rng(17);
+    for (int N = 0; N < 3; ++N) {
+        uint8_t Key[16];
+        FillWords(Key, 8, Rng);
+        if (N == 1)
+            for (int I = 0; I < 8; ++I) Key[2 * I] = Key[2 * I + 1] = I % 2 ? 0 : 0xFF;
+        if (N == 2) std::memset(Key, 0, 16);
+        const PlainIdea Model(Key);
+        test::ExpectChainedEncodingsMatchModel(
+            [&] {
+                auto Cipher = std::make_shared<TCipher_IDEA>();
+                Cipher->Init(Key, 16, nullptr);
+                return std::shared_ptr<TCipher>(Cipher);
+            },
+            8, [&](uint8_t* Block) { Model.Encrypt(Block); });
+    }
 }
 
 TEST(IDEAMath, PublishedVectorBothDirections) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CipherModel.h"
@@ -58,6 +59,62 @@ inline TBytes ModelKnownAnswer(std::size_t BlockSize, const std::function<void(u
         for (std::size_t i = 0; n + i < Out.size(); ++i) Out[n + i] ^= T[i];
     }
     return Out;
+}
+
+// cmCBC and cmCTS encoding of a class (keyed with no vector) against a model's block
+// encryption E chained here: per full block C = E(P xor F), then F = C (cmCBC) or F xor C
+// (cmCTS); a tail at the end is xored with E(F). Fed in every way that takes a different road
+// to the block routine: one call, one call per block, pieces of uneven numbers of blocks, each
+// in place and at odd addresses out of place.
+inline void ExpectChainedEncodingsMatchModel(const std::function<std::shared_ptr<TCipher>()>& Make,
+                                             std::size_t BlockSize,
+                                             const std::function<void(uint8_t*)>& E) {
+    const std::size_t Blocks = 37, Length = Blocks * BlockSize + 3;
+    const TBytes Data = RandomBytes(Length, 77);
+    std::vector<std::pair<const char*, std::vector<std::size_t>>> Feedings;
+    Feedings.push_back({"one call", {Length}});
+    std::vector<std::size_t> Pieces(Blocks, BlockSize);
+    Pieces.push_back(3);
+    Feedings.push_back({"per block", Pieces});
+    Pieces.clear();
+    for (std::size_t Left = Length, k = 0; Left > 0; ++k) {
+        const std::size_t Piece = std::min(Left, BlockSize * (1 + (k * 5) % 7));
+        Pieces.push_back(Left - Piece < BlockSize ? Left : Piece);
+        Left -= Pieces.back();
+    }
+    Feedings.push_back({"uneven pieces", Pieces});
+
+    for (const TCipherMode Mode : {cmCBC, cmCTS}) {
+        TBytes F(BlockSize, 0xFF), T(BlockSize), Expected = Data;
+        E(F.data());
+        std::size_t n = 0;
+        for (; n + BlockSize <= Length; n += BlockSize) {
+            for (std::size_t i = 0; i < BlockSize; ++i) T[i] = Expected[n + i] ^ F[i];
+            E(T.data());
+            for (std::size_t i = 0; i < BlockSize; ++i)
+                Expected[n + i] = T[i], F[i] = Mode == cmCBC ? T[i] : F[i] ^ T[i];
+        }
+        E(F.data());
+        for (std::size_t i = 0; n + i < Length; ++i) Expected[n + i] ^= F[i];
+
+        for (const auto& [Name, Sizes] : Feedings)
+            for (bool InPlace : {true, false}) {
+                const auto Cipher = Make();
+                Cipher->Mode = Mode;
+                TBytes From(Length + 4), To(Length + 4);
+                std::copy(Data.begin(), Data.end(), From.begin() + 1);
+                uint8_t* Dest = InPlace ? From.data() + 1 : To.data() + 3;
+                std::size_t Offset = 0;
+                for (std::size_t Size : Sizes) {
+                    Cipher->EncodeData(From.data() + 1 + Offset, Dest + Offset,
+                                       static_cast<int32_t>(Size));
+                    Offset += Size;
+                }
+                EXPECT_EQ(TBytes(Dest, Dest + Length), Expected)
+                    << (Mode == cmCBC ? "cmCBC " : "cmCTS ") << Name
+                    << (InPlace ? " in place" : " out of place");
+            }
+    }
 }
 
 // The known-answer key of a class: its name's characters cut to its largest key.

@@ -233,6 +233,23 @@ TEST(SaferTest, EcbGroupsMatchSingleBlocks) {
     }
 }
 
+// The chained encodings run the block encryption on the bytes as words (Safer.cpp), a road of
+// its own: against the model, on every feeding, for every variant.
+TEST(SaferTest, ChainedEncodingsMatchThePlainModel) {
+    for (const auto& Case : kVariants) {
+        SCOPED_TRACE(std::string(Case.Class->ClassName));
+        const TBytes Key = RandomBytes(static_cast<std::size_t>(Case.MaxKey), 33);
+        const PlainSafer Model(Key, Case.Variant, Case.DefaultRounds);
+        ExpectChainedEncodingsMatchModel(
+            [&] {
+                const auto Cipher = Case.Make();
+                Cipher->Init(Key.data(), Case.MaxKey, nullptr);
+                return std::shared_ptr<TCipher>(Cipher);
+            },
+            8, [&](uint8_t* Block) { Model.Encrypt(Block); });
+    }
+}
+
 TEST(SaferTest, ShortK128KeyGivesTheK64SubkeysWithTenRounds) {
     const TBytes Key = RandomBytes(8, 11);
     const auto K64 = KeyedCipher<TCipher_SAFER_K64>(Key);

@@ -34,17 +34,22 @@ void TCipher_IDEA::Init(const void* Key, int32_t Size, const void* Vector) {
 }
 
 namespace {
-// The block as one 64-bit number read most significant byte first (X1 in its top 16 bits).
+// The block as its four words (the bytes read most significant byte first): the feedback of
+// the chained modes stays in that form from block to block.
 struct TIDEAOps {
     static constexpr int kBlockSize = 8;
-    using Block = uint64_t;
+    using Block = idea::TWords;
     const uint16_t* EncKeys;
     const uint16_t* DecKeys;
 
-    static Block Load(const uint8_t* Bytes) { return __builtin_bswap64(LoadLE64(Bytes)); }
-    static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, __builtin_bswap64(X)); }
-    Block Encrypt(Block X) const { return idea::Code(EncKeys, X); }
-    Block Decrypt(Block X) const { return idea::Code(DecKeys, X); }
+    static Block Load(const uint8_t* Bytes) {
+        return idea::Split(__builtin_bswap64(LoadLE64(Bytes)));
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        StoreLE64(Bytes, __builtin_bswap64(idea::Join(X)));
+    }
+    Block Encrypt(const Block& X) const { return idea::Code(EncKeys, X); }
+    Block Decrypt(const Block& X) const { return idea::Code(DecKeys, X); }
 };
 } // namespace
 

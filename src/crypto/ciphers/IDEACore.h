@@ -13,17 +13,56 @@ namespace keplo::idea {
 constexpr int kRounds = 8;
 constexpr int kSubkeys = 6 * kRounds + 4; // 52
 
-// Multiplication modulo 65537, the operand 0 standing for 65536.
+// The nonzero product P of two operands reduced modulo 65537, plus W, modulo 2^16: the low half
+// minus the high half, plus 1 where that borrows (65536 = -1 there), then W.
+inline uint32_t FoldPortable(uint32_t P, uint32_t W) {
+    const uint32_t Lo = P & 0xFFFF, Hi = P >> 16;
+    // The borrow of the subtraction itself, so that the compiler adds it with carry instead of
+    // comparing first.
+    uint32_t Difference;
+    const bool Borrow = __builtin_sub_overflow(Lo, Hi, &Difference);
+    return (Difference + Borrow + W) & 0xFFFF;
+}
+
+// The same with the subtraction and the carry on the low 16 bits of a register whose upper bits
+// are zero from the start: they stay zero, so the result needs no masking before it is
+// multiplied again, and W comes in with the carry. On the chain of the chained encodings (three
+// multiplications a round, each feeding the next) that is two steps less a multiplication than
+// the portable form, or three where W follows.
+inline uint32_t Fold(uint32_t P, uint32_t W) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint32_t R = P & 0xFFFF;
+    asm("subw %w1, %w0\n\tadcw %w2, %w0" : "+&r"(R) : "r"(P >> 16), "r"(W) : "cc");
+    return R;
+#else
+    return FoldPortable(P, W);
+#endif
+}
+
+// The same without an addend.
+inline uint32_t Fold(uint32_t P) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint32_t R = P & 0xFFFF;
+    asm("subw %w1, %w0\n\tadcw $0, %w0" : "+&r"(R) : "r"(P >> 16) : "cc");
+    return R;
+#else
+    return FoldPortable(P, 0);
+#endif
+}
+
+// Multiplication modulo 65537 of two operands below 65536, the operand 0 standing for 65536;
+// the result is below 65536 too.
 inline uint32_t Mul(uint32_t A, uint32_t B) {
     const uint32_t P = A * B;
     if (P == 0) return (1 - A - B) & 0xFFFF; // a or b zero: 65536 * x = -x
-    const uint32_t Lo = P & 0xFFFF, Hi = P >> 16;
-    // lo - hi, plus 1 where lo < hi: the borrow of the subtraction itself, so that the
-    // compiler adds it with carry instead of comparing first (a step less on the chain of the
-    // chained encodings, three multiplications a round).
-    uint32_t Difference;
-    const bool Borrow = __builtin_sub_overflow(Lo, Hi, &Difference);
-    return (Difference + Borrow) & 0xFFFF;
+    return Fold(P);
+}
+
+// Mul(A, B) + W modulo 2^16.
+inline uint32_t MulAdd(uint32_t A, uint32_t B, uint32_t W) {
+    const uint32_t P = A * B;
+    if (P == 0) return (1 - A - B + W) & 0xFFFF;
+    return Fold(P, W);
 }
 
 // Inverse modulo 65537 by the extended Euclidean algorithm; 0 (65536) and 1 are their own.
@@ -77,19 +116,37 @@ inline void InvertKey(const uint16_t Z[kSubkeys], uint16_t DK[kSubkeys]) {
     }
 }
 
-// Eight rounds and the output transformation over one block held as a 64-bit number whose
-// most significant 16 bits are X1 (the block's bytes read most significant byte first).
-inline uint64_t Code(const uint16_t* Z, uint64_t Block) {
-    uint32_t X1 = uint32_t(Block >> 48), X2 = uint32_t(Block >> 32) & 0xFFFF;
-    uint32_t X3 = uint32_t(Block >> 16) & 0xFFFF, X4 = uint32_t(Block) & 0xFFFF;
+// One block as its four 16-bit words, X1 first, each in a word of its own (upper bits zero):
+// the chained encodings keep the feedback in this form, so that a block's words go straight
+// from the output transformation into the next block's first round.
+struct TWords {
+    uint32_t X[4];
+    friend TWords operator^(const TWords& A, const TWords& B) {
+        return {{A.X[0] ^ B.X[0], A.X[1] ^ B.X[1], A.X[2] ^ B.X[2], A.X[3] ^ B.X[3]}};
+    }
+};
+
+// The block's bytes read most significant byte first as a 64-bit number, X1 in its top 16 bits.
+inline TWords Split(uint64_t Block) {
+    return {{uint32_t(Block >> 48), uint32_t(Block >> 32) & 0xFFFF, uint32_t(Block >> 16) & 0xFFFF,
+             uint32_t(Block) & 0xFFFF}};
+}
+inline uint64_t Join(const TWords& W) {
+    return uint64_t(W.X[0]) << 48 | uint64_t(W.X[1]) << 32 | uint64_t(W.X[2]) << 16 | W.X[3];
+}
+
+// Eight rounds and the output transformation.
+inline TWords Code(const uint16_t* Z, TWords Block) {
+    uint32_t X1 = Block.X[0], X2 = Block.X[1], X3 = Block.X[2], X4 = Block.X[3];
     for (int R = 0; R < kRounds; ++R, Z += 6) {
         X1 = Mul(X1, Z[0]);
         X2 = (X2 + Z[1]) & 0xFFFF;
         X3 = (X3 + Z[2]) & 0xFFFF;
         X4 = Mul(X4, Z[3]);
-        uint32_t T0 = Mul(Z[4], X1 ^ X3);
-        const uint32_t T1 = Mul(Z[5], (T0 + (X2 ^ X4)) & 0xFFFF);
-        T0 = (T0 + T1) & 0xFFFF;
+        // T1 takes T0 + (X2 ^ X4) in the fold of T0's product; T0 itself is needed only later.
+        const uint32_t U = X1 ^ X3, V = X2 ^ X4;
+        const uint32_t T1 = Mul(Z[5], MulAdd(Z[4], U, V));
+        const uint32_t T0 = (Mul(Z[4], U) + T1) & 0xFFFF;
         X1 ^= T1;
         X4 ^= T0;
         const uint32_t T = X2 ^ T0;
@@ -97,9 +154,12 @@ inline uint64_t Code(const uint16_t* Z, uint64_t Block) {
         X3 = T;
     }
     // The output transformation; the last round's swap of the middle words is undone.
-    const uint64_t Y1 = Mul(X1, Z[0]), Y2 = (X3 + Z[1]) & 0xFFFF, Y3 = (X2 + Z[2]) & 0xFFFF,
-                   Y4 = Mul(X4, Z[3]);
-    return Y1 << 48 | Y2 << 32 | Y3 << 16 | Y4;
+    return {{Mul(X1, Z[0]), (X3 + Z[1]) & 0xFFFF, (X2 + Z[2]) & 0xFFFF, Mul(X4, Z[3])}};
+}
+
+// The same over a block held as a 64-bit number (see Split).
+inline uint64_t Code(const uint16_t* Z, uint64_t Block) {
+    return Join(Code(Z, Split(Block)));
 }
 
 // One block of 8 bytes in place.

@@ -54,46 +54,87 @@ inline uint8_t RotateByte(uint8_t Value, int Shift) {
     return static_cast<uint8_t>((Value << Shift) | (Value >> (8 - Shift)));
 }
 
-// The 2-point pseudo-Hadamard transform (x, y) -> (2x + y, x + y) and its inverse.
-inline void PHT(uint8_t& X, uint8_t& Y) {
-    Y = static_cast<uint8_t>(Y + X);
-    X = static_cast<uint8_t>(X + Y);
-}
+// The inverse of the 2-point pseudo-Hadamard transform (x, y) -> (2x + y, x + y).
 inline void IPHT(uint8_t& X, uint8_t& Y) {
     X = static_cast<uint8_t>(X - Y);
     Y = static_cast<uint8_t>(Y - X);
 }
 
-// One block in memory order (byte 0 in the low bits), on locals.
-inline uint64_t Encrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
+// One block as its eight bytes, each in a word of its own, of which only the low 8 bits count:
+// the single-block encryption works in this form, so that the arithmetic between two table
+// lookups runs on whole words without truncating. (The modes keep the block as one 64-bit
+// word, which the groups of sixteen blocks read fastest.)
+struct TSaferBytes {
+    uint32_t B[8];
+    friend TSaferBytes operator^(const TSaferBytes& X, const TSaferBytes& Y) {
+        TSaferBytes Z;
+        for (int j = 0; j < 8; ++j) Z.B[j] = X.B[j] ^ Y.B[j];
+        return Z;
+    }
+};
+
+inline TSaferBytes SplitBytes(uint64_t Block) {
+    TSaferBytes X;
+    for (int j = 0; j < 8; ++j) X.B[j] = Byte64(Block, j);
+    return X;
+}
+inline uint64_t JoinBytes(const TSaferBytes& X) {
+    uint64_t Block = 0;
+    for (int j = 0; j < 8; ++j) Block |= uint64_t(static_cast<uint8_t>(X.B[j])) << (8 * j);
+    return Block;
+}
+
+// The 2-point pseudo-Hadamard transform on words, (x, y) -> (2x + y, x + y): both outputs from
+// the inputs directly, so that the three layers of a round are three steps on the chain and
+// not six. Written out as one LEA where it can be: the optimizer would form 2x + y as x plus
+// the sum, a step after it.
+inline void WidePHT(uint32_t& X, uint32_t& Y) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint32_t Double;
+    asm("leal (%q1,%q2,2), %0" : "=r"(Double) : "r"(Y), "r"(X));
+    Y += X;
+    X = Double;
+#else
+    const uint32_t Sum = X + Y;
+    X = 2 * X + Y;
+    Y = Sum;
+#endif
+}
+
+// One block on the bytes as words: a table index is the low byte of the key step's result,
+// every other step is modulo 2^32 and therefore right in the low byte. So a subkey may come
+// with any upper bits too: it is read as the 32-bit word that starts at its byte (the 768 bytes
+// of the schedule leave room after the last subkey of 13 rounds), which keeps the steps after
+// the lookups on whole words; a subkey read as a byte would have the compiler combine in bytes
+// and zero-extend again, a step more on the chain.
+inline TSaferBytes EncryptBytes(const uint8_t* S, int32_t Rounds, const TSaferBytes& X) {
     const uint8_t* Exp = S + kExpOffset;
     const uint8_t* Log = S + kLogOffset;
     const uint8_t* K = S + kKeyOffset;
-    uint8_t a = Byte64(Block, 0), b = Byte64(Block, 1), c = Byte64(Block, 2), d = Byte64(Block, 3),
-            e = Byte64(Block, 4), f = Byte64(Block, 5), g = Byte64(Block, 6), h = Byte64(Block, 7);
+    uint32_t a = X.B[0], b = X.B[1], c = X.B[2], d = X.B[3], e = X.B[4], f = X.B[5], g = X.B[6],
+             h = X.B[7];
     for (int32_t r = 0; r < Rounds; ++r, K += 16) {
-        a = static_cast<uint8_t>(Exp[a ^ K[0]] + K[8]);
-        b = Log[static_cast<uint8_t>(b + K[1])] ^ K[9];
-        c = Log[static_cast<uint8_t>(c + K[2])] ^ K[10];
-        d = static_cast<uint8_t>(Exp[d ^ K[3]] + K[11]);
-        e = static_cast<uint8_t>(Exp[e ^ K[4]] + K[12]);
-        f = Log[static_cast<uint8_t>(f + K[5])] ^ K[13];
-        g = Log[static_cast<uint8_t>(g + K[6])] ^ K[14];
-        h = static_cast<uint8_t>(Exp[h ^ K[7]] + K[15]);
-        PHT(a, b), PHT(c, d), PHT(e, f), PHT(g, h);
-        PHT(a, c), PHT(e, g), PHT(b, d), PHT(f, h);
-        PHT(a, e), PHT(b, f), PHT(c, g), PHT(d, h);
+        a = Exp[(a ^ LoadLE32(K)) & 0xFF] + LoadLE32(K + 8);
+        b = Log[(b + LoadLE32(K + 1)) & 0xFF] ^ LoadLE32(K + 9);
+        c = Log[(c + LoadLE32(K + 2)) & 0xFF] ^ LoadLE32(K + 10);
+        d = Exp[(d ^ LoadLE32(K + 3)) & 0xFF] + LoadLE32(K + 11);
+        e = Exp[(e ^ LoadLE32(K + 4)) & 0xFF] + LoadLE32(K + 12);
+        f = Log[(f + LoadLE32(K + 5)) & 0xFF] ^ LoadLE32(K + 13);
+        g = Log[(g + LoadLE32(K + 6)) & 0xFF] ^ LoadLE32(K + 14);
+        h = Exp[(h ^ LoadLE32(K + 7)) & 0xFF] + LoadLE32(K + 15);
+        WidePHT(a, b), WidePHT(c, d), WidePHT(e, f), WidePHT(g, h);
+        WidePHT(a, c), WidePHT(e, g), WidePHT(b, d), WidePHT(f, h);
+        WidePHT(a, e), WidePHT(b, f), WidePHT(c, g), WidePHT(d, h);
         // The byte order 0, 4, 1, 5, 2, 6, 3, 7.
-        const uint8_t t1 = b, t3 = d;
+        const uint32_t t1 = b, t3 = d;
         b = e, e = c, c = t1;
         d = f, f = g, g = t3;
     }
-    a ^= K[0], b = static_cast<uint8_t>(b + K[1]), c = static_cast<uint8_t>(c + K[2]), d ^= K[3];
-    e ^= K[4], f = static_cast<uint8_t>(f + K[5]), g = static_cast<uint8_t>(g + K[6]), h ^= K[7];
-    return uint64_t(a) | uint64_t(b) << 8 | uint64_t(c) << 16 | uint64_t(d) << 24 |
-           uint64_t(e) << 32 | uint64_t(f) << 40 | uint64_t(g) << 48 | uint64_t(h) << 56;
+    return {{a ^ LoadLE32(K), b + LoadLE32(K + 1), c + LoadLE32(K + 2), d ^ LoadLE32(K + 3),
+             e ^ LoadLE32(K + 4), f + LoadLE32(K + 5), g + LoadLE32(K + 6), h ^ LoadLE32(K + 7)}};
 }
 
+// One block in memory order (byte 0 in the low bits), on locals.
 inline uint64_t Decrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
     const uint8_t* Exp = S + kExpOffset;
     const uint8_t* Log = S + kLogOffset;
@@ -223,7 +264,9 @@ struct TSaferOps {
     int32_t Rounds;
     static Block Load(const uint8_t* Bytes) { return LoadLE64(Bytes); }
     static void Store(uint8_t* Bytes, Block X) { StoreLE64(Bytes, X); }
-    Block Encrypt(Block X) const { return Encrypt64(Schedule, Rounds, X); }
+    Block Encrypt(Block X) const {
+        return JoinBytes(EncryptBytes(Schedule, Rounds, SplitBytes(X)));
+    }
     Block Decrypt(Block X) const { return Decrypt64(Schedule, Rounds, X); }
     void EncryptGroup(Block* X) const { CodeGroup(Schedule, Rounds, X, false); }
     void DecryptGroup(Block* X) const { CodeGroup(Schedule, Rounds, X, true); }
