@@ -107,6 +107,10 @@ inline void WidePHT(uint32_t& X, uint32_t& Y) {
 // of the schedule leave room after the last subkey of 13 rounds), which keeps the steps after
 // the lookups on whole words; a subkey read as a byte would have the compiler combine in bytes
 // and zero-extend again, a step more on the chain.
+constexpr int kScheduleBytes = 768;
+// The last word read: the one at the last subkey's last byte (of the final key step).
+static_assert(kKeyOffset + 16 * kMaxRounds + 7 + 4 <= kScheduleBytes);
+
 inline TSaferBytes EncryptBytes(const uint8_t* S, int32_t Rounds, const TSaferBytes& X) {
     const uint8_t* Exp = S + kExpOffset;
     const uint8_t* Log = S + kLogOffset;
@@ -275,10 +279,10 @@ struct TSaferOps {
 } // namespace
 
 const TCipherClassInfo TCipher_SAFER::ClassInfo = {
-    "TCipher_SAFER", 8, 16, 768, kKnownAnswerSafer, &CreateCipherOf<TCipher_SAFER>,
+    "TCipher_SAFER", 8, 16, kScheduleBytes, kKnownAnswerSafer, &CreateCipherOf<TCipher_SAFER>,
 };
 const TCipherClassInfo TCipher_SAFER_K40::ClassInfo = {
-    "TCipher_SAFER_K40", 8, 5, 768, kKnownAnswerK40, &CreateCipherOf<TCipher_SAFER_K40>,
+    "TCipher_SAFER_K40", 8, 5, kScheduleBytes, kKnownAnswerK40, &CreateCipherOf<TCipher_SAFER_K40>,
 };
 const TCipherClassInfo TCipher_SAFER_SK40::ClassInfo = {
     "TCipher_SAFER_SK40", 8, 5, 768, kKnownAnswerSK40, &CreateCipherOf<TCipher_SAFER_SK40>,
