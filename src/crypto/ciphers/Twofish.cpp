@@ -214,17 +214,27 @@ template <class Form> struct TTwofishLanes {
     template <int N> static void Encrypt(const uint32_t* K, TBlock* X) {
         EncryptLanes<N, Form>(K, X);
     }
-    template <int N> static void Decrypt(const uint32_t* K, TBlock* X) {
+    template <int N> [[gnu::always_inline]] static void Decrypt(const uint32_t* K, TBlock* X) {
         DecryptLanes<N, Form>(K, X);
     }
 };
-template <class Form> using TTwofishOps = TFourWordOps<TTwofishLanes<Form>>;
+
+// The four-block decoding inlined wherever it is used: left to itself the compiler keeps one
+// out-of-line copy for cmECB, which reads the group the caller has just stored word by word
+// with wide loads that cannot be forwarded from those stores and so stall on each; the
+// chained decodes and the encoding inline theirs already.
+template <class Form> struct TTwofishOps : TFourWordOps<TTwofishLanes<Form>> {
+    using TBase = TFourWordOps<TTwofishLanes<Form>>;
+    [[gnu::always_inline]] void DecryptGroup(TBlock* X) const {
+        TTwofishLanes<Form>::template Decrypt<TBase::kGroupBlocks>(this->K, X);
+    }
+};
 
 } // namespace
 
 template <class Form = TPlainBytes>
 static TTwofishOps<Form> BlockOpsOf(TCipher_Twofish& Cipher, Form = {}) {
-    return {Cipher.KeyScheduleAs<uint32_t>()};
+    return {{Cipher.KeyScheduleAs<uint32_t>()}};
 }
 template class TInlinedCipher<TCipher_Twofish>;
 
