@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/Wipe.h"
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/ciphers/CipherForms.h"
@@ -54,6 +55,14 @@ template <class Form> struct TGostOps : TGostHalves {
     static constexpr bool kWide = !std::is_same_v<Form, TPlainBytes>;
     uint64_t Wide[kWide ? 8 : 1];
 
+    // The widened key words are a copy of the key: they do not stay behind on the stack.
+    TGostOps(const uint32_t* Schedule) : TGostHalves{Schedule} {
+        for (int I = 0; I < (kWide ? 8 : 1); ++I) Wide[I] = kWide ? gost::Widen(Schedule[I]) : 0;
+    }
+    TGostOps(const TGostOps&) = default;
+    TGostOps& operator=(const TGostOps&) = delete;
+    ~TGostOps() { SecureWipe(Wide, sizeof Wide); }
+
     template <bool Decoding> [[gnu::always_inline]] Block CodeOne(Block X) const {
         if constexpr (kWide) {
             uint64_t N1 = gost::Widen(X.W0), N2 = gost::Widen(X.W1);
@@ -85,10 +94,7 @@ void TCipher_Gost::Init(const void* Key, int32_t Size, const void* Vector) {
 
 template <class Form = TPlainBytes>
 static TGostOps<Form> BlockOpsOf(TCipher_Gost& Cipher, Form = {}) {
-    TGostOps<Form> Ops{{Cipher.KeyScheduleAs<uint32_t>()}, {}};
-    if constexpr (TGostOps<Form>::kWide)
-        for (int I = 0; I < 8; ++I) Ops.Wide[I] = gost::Widen(Ops.K[I]);
-    return Ops;
+    return TGostOps<Form>(Cipher.KeyScheduleAs<uint32_t>());
 }
 template class TInlinedCipher<TCipher_Gost>;
 
