@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLatin1String>
+#include <QRect>
 #include <QTest>
 #include <QWidget>
 
@@ -38,10 +39,26 @@ inline bool WaitUntil(const std::function<bool()>& Condition, int Milliseconds =
 
 // Waits until the window is mapped and the window manager has framed it (its frame is larger
 // than the window itself), then lets pending events settle.
+//
+// A busy machine may deliver the frame's final place some time after the window's own, so
+// the two are taken as settled only once the frame holds the window and neither has moved
+// for 100 ms (for at most two seconds more).
 inline bool WaitFramed(QWidget& Window) {
     const bool Ok = QTest::qWaitForWindowExposed(&Window, 5000) &&
                     WaitUntil([&] { return Window.frameGeometry() != Window.geometry(); });
-    QTest::qWait(100);
+    QRect Inside, Frame;
+    QElapsedTimer Steady;
+    WaitUntil(
+        [&] {
+            if (Window.geometry() != Inside || Window.frameGeometry() != Frame) {
+                Inside = Window.geometry();
+                Frame = Window.frameGeometry();
+                Steady.start();
+                return false;
+            }
+            return Frame.contains(Inside) && Steady.elapsed() >= 100;
+        },
+        2000);
     return Ok;
 }
 
