@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -55,6 +56,16 @@ inline std::vector<std::pair<std::string, std::string>> DigestsOfFeedings(THash&
         Feed("at an odd address", Shifted.data() + Offset, {});
     }
     return Out;
+}
+
+// The message lengths the feeding tests take: every length from 0 to AllUpTo (each count of
+// whole blocks with each tail), then the longer ones listed.
+inline std::vector<std::size_t> FeedingSizes(std::size_t AllUpTo,
+                                             std::initializer_list<std::size_t> Longer) {
+    std::vector<std::size_t> Sizes;
+    for (std::size_t Size = 0; Size <= AllUpTo; ++Size) Sizes.push_back(Size);
+    Sizes.insert(Sizes.end(), Longer);
+    return Sizes;
 }
 
 // Whether every feeding of M gives the digest ExpectedHex; the failure names the feeding.

@@ -55,10 +55,7 @@ TEST(MD4, AgreesWithASecondImplementation) {
 TEST(MD4, EveryRoadToTheCompressionGivesTheSameDigest) {
     THash_MD4 Fast;
     TProbe OneByOne;
-    std::vector<std::size_t> Sizes;
-    for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
-    for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
-    for (std::size_t Size : Sizes) {
+    for (std::size_t Size : FeedingSizes(300, {4096, 5000, 16 * 1024 + 17})) {
         const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
         const std::string Expected = ToHex(ReferenceMD4(M));
         for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})

@@ -74,10 +74,7 @@ TEST(MD5, EqualsTheSecondImplementationAcrossBlockBoundaries) {
 // one from the block buffer: the same digests, those of the second implementation.
 TEST(MD5, EveryRoadToTheCompressionGivesTheSameDigest) {
     THash_MD5 Hash;
-    std::vector<std::size_t> Sizes;
-    for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
-    for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
-    for (std::size_t Size : Sizes) {
+    for (std::size_t Size : FeedingSizes(300, {4096, 5000, 16 * 1024 + 17})) {
         const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 7);
         const std::string Expected = ToHex(ReferenceMD5(M));
         ASSERT_TRUE(EveryFeedingGives(Hash, M, Expected)) << Size;

@@ -235,10 +235,7 @@ protected:
 TEST(RipeMD160, EveryRoadToTheCompressionGivesTheSameDigest) {
     THash_RipeMD160 Fast;
     TRipeMD160Probe OneByOne;
-    std::vector<std::size_t> Sizes;
-    for (std::size_t Size = 0; Size <= 200; ++Size) Sizes.push_back(Size);
-    for (std::size_t Size : {1000u, 4096u, 16 * 1024u + 17}) Sizes.push_back(Size);
-    for (std::size_t Size : Sizes) {
+    for (std::size_t Size : FeedingSizes(200, {1000, 4096, 16 * 1024 + 17})) {
         const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 13);
         const std::string Expected = ToHex(ReferenceRipeMD(M, 160));
         for (THash* Hash : {static_cast<THash*>(&Fast), static_cast<THash*>(&OneByOne)})

@@ -179,10 +179,8 @@ TEST(SHA, EveryFormOfTheCompressionAgrees) {
 // inputs of several KiB, fed by every road to the compression, give the second
 // implementation's digest under every form and both classes.
 TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
-    std::vector<std::size_t> Sizes;
-    for (std::size_t Size = 0; Size <= 300; ++Size) Sizes.push_back(Size);
+    std::vector<std::size_t> Sizes = FeedingSizes(300, {4096, 5000, 16 * 1024 + 17});
     for (std::size_t Size = 301; Size <= 2100; Size += 37) Sizes.push_back(Size);
-    for (std::size_t Size : {4096u, 5000u, 16 * 1024u + 17}) Sizes.push_back(Size);
     THash_SHA Sha0;
     THash_SHA1 Sha1;
     for (TShaForm Form : Forms()) {

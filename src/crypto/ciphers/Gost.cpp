@@ -56,8 +56,9 @@ template <class Form> struct TGostOps : TGostHalves {
     uint64_t Wide[kWide ? 8 : 1];
 
     // The widened key words are a copy of the key: they do not stay behind on the stack.
-    TGostOps(const uint32_t* Schedule) : TGostHalves{Schedule} {
-        for (int I = 0; I < (kWide ? 8 : 1); ++I) Wide[I] = kWide ? gost::Widen(Schedule[I]) : 0;
+    TGostOps(const uint32_t* Schedule) : TGostHalves{Schedule}, Wide{} {
+        if constexpr (kWide)
+            for (int I = 0; I < 8; ++I) Wide[I] = gost::Widen(Schedule[I]);
     }
     TGostOps(const TGostOps&) = default;
     TGostOps& operator=(const TGostOps&) = delete;
