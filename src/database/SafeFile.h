@@ -76,7 +76,7 @@ ReadWholeFile(const std::string& Name,
 
 // Makes Data, and nothing else, the content of the file Name (mode 0600). Missing folders
 // are created with mode 0700, each flushed into the folder that holds it; when Name is a
-// symbolic link of the user's, the file the link leads to is replaced and the link kept.
+// symbolic link of the user's or root's, the file it leads to is replaced and the link kept.
 // Raises EFCreateError "Cannot create file %s" when the file exists but the user may not
 // write it (read-only), when a link on the way is another user's, when a folder cannot be
 // created, or when the temporary file cannot be created or cannot take Name's place, and
