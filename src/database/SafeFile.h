@@ -8,8 +8,10 @@
 // the old file keeps every byte, the temporary file is removed and the error passes on.
 // After a save, the temporary files that earlier saves of the same file left behind (a
 // crash in the middle) are removed too: each would open under the password of its day.
-// After a save, the temporary files that earlier saves of the same file left behind (a
-// crash in the middle) are removed too: each would open under the password of its day.
+//
+// Symbolic links on the way to the file are followed only when they are the user's own or
+// root's: another user's link may have been put into a folder open to others. Every error
+// says why on a second line, in Russian (FileError.h).
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -50,7 +52,8 @@ public:
     virtual int Rename(const std::string& From, const std::string& To);
     virtual int Unlink(const std::string& Name);
     virtual int MakeDir(const std::string& Name, mode_t Mode);
-    // Follows links and never blocks (a FIFO in place of the file must not hang a load).
+    // Never blocks (a FIFO in place of the file must not hang a load), and never follows a
+    // link at the end of Name: the links on the way have been looked at before.
     virtual int OpenForReading(const std::string& Name);
     virtual int OpenFolder(const std::string& Name);
     virtual ssize_t Read(int Fd, void* Data, std::size_t Size);
@@ -63,26 +66,30 @@ TFileCalls& SystemFileCalls();
 bool FileIsMissing(const std::string& Name);
 
 // The file Name, whole. Raises EFileNotFound when it does not exist, EFOpenError "Cannot
-// open file %s" when it cannot be opened or is no regular file, and EReadError "Stream
-// read error" when a read fails or the file is longer than MaxSize.
+// open file %s" when it cannot be opened, is no regular file or lies behind another user's
+// link, and EReadError "Stream read error" when a read fails or the file is longer than
+// MaxSize. The message says why on a line of its own.
 std::vector<std::uint8_t>
 ReadWholeFile(const std::string& Name,
               std::size_t MaxSize = std::numeric_limits<std::size_t>::max(),
               TFileCalls& Calls = SystemFileCalls());
 
 // Makes Data, and nothing else, the content of the file Name (mode 0600). Missing folders
-// are created with mode 0700; when Name is a symbolic link, the file the link leads to is
-// replaced and the link kept. Raises EFCreateError "Cannot create file %s" when the file
-// exists but the user may not write it (read-only), or when the temporary file cannot be
-// created or cannot take Name's place, and EWriteError "Stream
-// write error" when writing, flushing or closing fails; the old file is then untouched.
-// Only a failure to flush the folder comes after the new file is in place: it is still
-// reported, since the new content may not survive a power cut.
+// are created with mode 0700, each flushed into the folder that holds it; when Name is a
+// symbolic link of the user's or root's, the file it leads to is replaced and the link kept.
+// Raises EFCreateError "Cannot create file %s" when the file exists but the user may not
+// write it (read-only), when a link on the way is another user's, when a folder cannot be
+// created, or when the temporary file cannot be created or cannot take Name's place, and
+// EWriteError "Stream write error" when writing, flushing or closing fails (the folders'
+// flushes too); the old file is then untouched. The message says why on a line of its
+// own. Only a failure to flush the folder comes after the new file is in place: it is
+// still reported, since the new content may not survive a power cut.
 void ReplaceFile(const std::string& Name, const void* Data, std::size_t Size,
                  TFileCalls& Calls = SystemFileCalls());
 
-// Where a write to Name lands: Name itself, or the file at the end of its chain of
-// symbolic links (which need not exist yet). Raises EFCreateError for a loop.
+// Where a write to Name lands: Name with every symbolic link on its way replaced by what
+// it points to (the file at the end need not exist yet). Raises EFCreateError for a loop
+// and for a link that is neither the user's nor root's.
 std::string ResolveLinks(const std::string& Name);
 
 } // namespace keplo

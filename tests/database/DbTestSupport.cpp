@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "crypto/Library.h"
 
@@ -69,16 +71,30 @@ bool RunningAsRoot() {
     return ::geteuid() == 0;
 }
 
+namespace {
+
+// In a child process: takes User's identity; false when it cannot.
+bool Become(TChildUser User) {
+    if (User == TChildUser::Same) return true;
+    if (!RunningAsRoot()) return User == TChildUser::Unprivileged;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(OtherUser) == 0 && ::setuid(OtherUser) == 0 &&
+           ::geteuid() != 0;
+}
+
+int ExitCodeOf(pid_t Child) {
+    int Status = 0;
+    while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+}
+
+} // namespace
+
 int RunUnprivileged(const std::function<int()>& Body) {
     const pid_t Child = ::fork();
     if (Child < 0) return -1;
     if (Child == 0) {
-        if (RunningAsRoot()) {
-            constexpr uid_t Nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 ||
-                ::geteuid() == 0)
-                ::_exit(CannotDropPrivileges);
-        }
+        if (!Become(TChildUser::Unprivileged)) ::_exit(CannotDropPrivileges);
         int Code = 1;
         try {
             Code = Body();
@@ -87,10 +103,48 @@ int RunUnprivileged(const std::function<int()>& Body) {
         }
         ::_exit(Code);
     }
-    int Status = 0;
-    while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    return ExitCodeOf(Child);
+}
+
+std::optional<std::string> TextFromChild(TChildUser User,
+                                         const std::function<std::optional<std::string>()>& Body) {
+    int Pipe[2];
+    if (::pipe(Pipe) != 0) throw std::runtime_error("pipe failed");
+    const pid_t Child = ::fork();
+    if (Child < 0) throw std::runtime_error("fork failed");
+    if (Child == 0) {
+        ::close(Pipe[0]);
+        if (!Become(User)) ::_exit(CannotDropPrivileges);
+        std::optional<std::string> Text;
+        try {
+            Text = Body();
+        } catch (const std::exception& Error) {
+            Text = std::string("<exception: ") + Error.what() + ">";
+        } catch (...) {
+            Text = "<exception>";
+        }
+        if (!Text) ::_exit(CannotDropPrivileges);
+        for (std::size_t Done = 0; Done < Text->size();) {
+            const ssize_t Written = ::write(Pipe[1], Text->data() + Done, Text->size() - Done);
+            if (Written <= 0) ::_exit(3);
+            Done += static_cast<std::size_t>(Written);
+        }
+        ::_exit(0);
     }
-    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    ::close(Pipe[1]);
+    std::string Text;
+    char Buffer[4096];
+    for (;;) {
+        const ssize_t Got = ::read(Pipe[0], Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) break;
+        Text.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    ::close(Pipe[0]);
+    const int Code = ExitCodeOf(Child);
+    if (Code == CannotDropPrivileges) return std::nullopt;
+    if (Code != 0) return "<child ended with " + std::to_string(Code) + ">";
+    return Text;
 }
 
 } // namespace keplo::test

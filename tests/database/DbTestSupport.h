@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,15 @@ std::vector<std::string> TempFilesIn(const std::string& Folder);
 constexpr int CannotDropPrivileges = 77;
 int RunUnprivileged(const std::function<int()>& Body);
 bool RunningAsRoot();
+
+// Who runs the body of a child process: the test's own user; an unprivileged user (as for
+// RunUnprivileged); or another user than the test's, uid and gid 65534, which needs the
+// tests to run as root.
+enum class TChildUser { Same, Unprivileged, Another };
+constexpr uid_t OtherUser = 65534;
+// Runs Body in a child process as User and gives back the text it returned; nothing when
+// the child cannot become User or Body gives nothing (it could not set up what it needs).
+std::optional<std::string> TextFromChild(TChildUser User,
+                                         const std::function<std::optional<std::string>()>& Body);
 
 } // namespace keplo::test

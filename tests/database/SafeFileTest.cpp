@@ -1,6 +1,7 @@
 #include "database/SafeFile.h"
 
 #include "DbTestSupport.h"
+#include "FaultyCalls.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,96 +19,6 @@ using namespace keplo;
 using namespace keplo::test;
 
 namespace {
-
-void Replace(const std::string& Name, const std::string& Bytes,
-             TFileCalls& Calls = SystemFileCalls()) {
-    ReplaceFile(Name, Bytes.data(), Bytes.size(), Calls);
-}
-
-std::string Read(const std::string& Name, TFileCalls& Calls = SystemFileCalls()) {
-    const auto Bytes = ReadWholeFile(Name, 1 << 20, Calls);
-    return {Bytes.begin(), Bytes.end()};
-}
-
-// Makes one of the file calls fail, the way the system would.
-enum class TFault { Create, Write, ShortWrite, Flush, Close, Rename, FolderOpen, FolderFlush };
-const char* FaultName(TFault F) {
-    switch (F) {
-    case TFault::Create:
-        return "create";
-    case TFault::Write:
-        return "write";
-    case TFault::ShortWrite:
-        return "short write";
-    case TFault::Flush:
-        return "flush";
-    case TFault::Close:
-        return "close";
-    case TFault::Rename:
-        return "rename";
-    case TFault::FolderOpen:
-        return "folder open";
-    case TFault::FolderFlush:
-        return "folder flush";
-    }
-    return "?";
-}
-
-class TFaultyCalls : public TFileCalls {
-public:
-    explicit TFaultyCalls(TFault Fault) : FFault(Fault) {}
-    int CreateTemp(std::string& Template, int SuffixLength) override {
-        if (FFault == TFault::Create) return Fail(EACCES);
-        const int Fd = TFileCalls::CreateTemp(Template, SuffixLength);
-        TempName = Template;
-        return Fd;
-    }
-    ssize_t Write(int Fd, const void* Data, std::size_t Size) override {
-        if (FFault == TFault::Write) return Fail(EIO);
-        if (FFault == TFault::ShortWrite) {
-            // Half of it goes through, then the disk is full.
-            if (Size > 1 && !FWroteHalf) {
-                FWroteHalf = true;
-                return TFileCalls::Write(Fd, Data, Size / 2);
-            }
-            return Fail(ENOSPC);
-        }
-        return TFileCalls::Write(Fd, Data, Size);
-    }
-    int Sync(int Fd) override {
-        ++FSyncs;
-        if (FFault == TFault::Flush && FSyncs == 1) return Fail(EIO);
-        if (FFault == TFault::FolderFlush && FSyncs == 2) return Fail(EIO);
-        return TFileCalls::Sync(Fd);
-    }
-    int Close(int Fd) override {
-        const int Result = TFileCalls::Close(Fd); // the descriptor is gone either way
-        if (FFault == TFault::Close && !FClosed) {
-            FClosed = true;
-            return Fail(EIO);
-        }
-        return Result;
-    }
-    int Rename(const std::string& From, const std::string& To) override {
-        if (FFault == TFault::Rename) return Fail(EXDEV);
-        return TFileCalls::Rename(From, To);
-    }
-    int OpenFolder(const std::string& Name) override {
-        if (FFault == TFault::FolderOpen) return Fail(EMFILE);
-        return TFileCalls::OpenFolder(Name);
-    }
-    std::string TempName;
-
-private:
-    static int Fail(int Error) {
-        errno = Error;
-        return -1;
-    }
-    TFault FFault;
-    bool FWroteHalf = false;
-    bool FClosed = false;
-    int FSyncs = 0;
-};
 
 TEST(SafeFile, ReplacesTheWholeFileWithMode0600) {
     TTempFolder Dir;
@@ -230,6 +141,78 @@ TEST(SafeFile, FailedFolderFlushIsReportedAfterTheNewFileIsInPlace) {
     }
 }
 
+// A first save into folders that do not exist yet: each new folder is flushed into the one
+// that holds it before anything goes into it, and the database file's folder once the file
+// is in place, so that a power cut after a reported success cannot take the file away.
+TEST(SafeFile, AFirstSaveIntoNewFoldersFlushesEveryFolderThatGotANewEntry) {
+    TTempFolder Dir;
+    TRecordingCalls Calls;
+    Replace(Dir / "a/b/Keplo.kvd", "deep", Calls);
+    EXPECT_EQ(Calls.Log,
+              (std::vector<std::string>{"mkdir " + Dir / "a", "flush " + Dir.Path(),
+                                        "mkdir " + Dir / "a/b", "flush " + Dir / "a",
+                                        "flush temporary", "rename", "flush " + Dir / "a/b"}));
+    EXPECT_EQ(ReadFile(Dir / "a/b/Keplo.kvd"), "deep");
+
+    // The removal of what killed saves left behind is flushed too, by the folder's flush
+    // that comes after it.
+    WriteFile(Dir / "a/b/.Keplo.kvd.ZZZZZZ_ikvdtf.tmp", "stale");
+    TRecordingCalls Again;
+    Replace(Dir / "a/b/Keplo.kvd", "again", Again);
+    EXPECT_EQ(Again.Log,
+              (std::vector<std::string>{"flush temporary", "rename",
+                                        "unlink " + Dir / "a/b/.Keplo.kvd.ZZZZZZ_ikvdtf.tmp",
+                                        "flush " + Dir / "a/b"}));
+}
+
+// Every flush of that save, and every opening of a folder to flush it, failing in turn: the
+// save is an error naming the folder, never a success; before the rename no database file
+// and no temporary file is left, after it the new file is whole. A save after the failure
+// succeeds in the folders that were made.
+TEST(SafeFile, EveryFailingFlushOfAFirstSaveIntoNewFoldersIsAnError) {
+    const struct {
+        TFault Fault;
+        int At;
+        const char* Reason; // followed by the folder
+        const char* Folder; // "" for the test's own
+        bool FileInPlace;
+    } Cases[] = {
+        {TFault::Flush, 1, "Ошибка ввода-вывода: ", "", false},
+        {TFault::Flush, 2, "Ошибка ввода-вывода: ", "/a", false},
+        {TFault::Flush, 3, "Ошибка ввода-вывода: ", "/a/b", false}, // the temporary file's
+        {TFault::Flush, 4, "Ошибка ввода-вывода: ", "/a/b", true},
+        {TFault::FolderOpen, 1, "Слишком много открытых файлов: ", "", false},
+        {TFault::FolderOpen, 2, "Слишком много открытых файлов: ", "/a", false},
+        {TFault::FolderOpen, 3, "Слишком много открытых файлов: ", "/a/b", true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(FaultName(Case.Fault)) + " " + std::to_string(Case.At));
+        TTempFolder Dir;
+        const std::string Name = Dir / "a/b/Keplo.kvd";
+        TFaultyCalls Calls(Case.Fault, Case.At);
+        EXPECT_EQ(ErrorOf([&] { Replace(Name, "new", Calls); }),
+                  "Stream write error\n" + std::string(Case.Reason) + Dir.Path() + Case.Folder);
+        EXPECT_EQ(ReadFile(Name), Case.FileInPlace ? "new" : "<missing>");
+        EXPECT_TRUE(TempFilesIn(Dir / "a/b").empty());
+        Replace(Name, "then");
+        EXPECT_EQ(ReadFile(Name), "then");
+    }
+
+    // One more than the save has fails nothing: the table holds every flush.
+    for (TFault Fault : {TFault::Flush, TFault::FolderOpen}) {
+        TTempFolder Dir;
+        TFaultyCalls Calls(Fault, Fault == TFault::Flush ? 5 : 4);
+        EXPECT_EQ(ErrorOf([&] { Replace(Dir / "a/b/Keplo.kvd", "new", Calls); }), "<no error>");
+    }
+
+    // A folder that cannot be made: nothing is made below it.
+    TTempFolder Dir;
+    TFaultyCalls NoRoom(TFault::MakeDir, 2);
+    EXPECT_EQ(ErrorOf([&] { Replace(Dir / "a/b/Keplo.kvd", "new", NoRoom); }),
+              "Cannot create file " + Dir / "a/b/Keplo.kvd" + "\nНет места на диске: " + Dir / "a");
+    EXPECT_FALSE(Exists(Dir / "a/b"));
+}
+
 TEST(SafeFile, ReadOnlyFolderRefusesTheSave) {
     TTempFolder Dir;
     const std::string Sub = Dir / "ro";
@@ -269,7 +252,10 @@ TEST(SafeFile, ReadOnlyFileRefusesTheSave) {
             Replace(Name, "new");
             return 10;
         } catch (const EFCreateError& Error) {
-            return std::string(Error.what()) == "Cannot create file " + Name ? 0 : 12;
+            return Error.Message() ==
+                           "Cannot create file " + Name + "\nНет доступа к файлу: " + Name
+                       ? 0
+                       : 12;
         }
     });
     if (Code == CannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user";
@@ -362,7 +348,8 @@ TEST(SafeFile, ReadingTellsAMissingFileFromOneThatCannotBeRead) {
     } catch (const EFileNotFound&) {
         FAIL() << "a folder is no missing file";
     } catch (const EFOpenError& E) {
-        EXPECT_EQ(E.Message(), "Cannot open file " + Dir / "folder.kvd");
+        EXPECT_EQ(E.Message(),
+                  "Cannot open file " + Dir / "folder.kvd" + "\nЭто папка: " + Dir / "folder.kvd");
     }
     EXPECT_FALSE(FileIsMissing(Dir / "folder.kvd"));
 

@@ -293,6 +293,9 @@ TEST_F(MainWindowTest, AnErrorInAnActionIsShownAndTheWindowStaysUsable) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Caption, "Кепломан");
     EXPECT_EQ(Messages[0].Type, mtError);
+    // The error says why on a line of its own.
+    EXPECT_EQ(Messages[0].Text,
+              "Cannot create file " + Blocker + "/test.kvd\nЭто не папка: " + Blocker);
     EXPECT_TRUE(Main->isVisible());
     EXPECT_TRUE(Main->Changed);
     // The window goes on working.

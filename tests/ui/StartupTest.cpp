@@ -178,6 +178,10 @@ TEST_F(StartupTest, ALoadThatFailsIsShownAndTheProgramEndsWithoutSaving) {
         EXPECT_EQ(Messages[0].Type, mtError);
         EXPECT_EQ(Messages[0].Caption, "Кепломан");
         EXPECT_FALSE(Messages[0].Text.isEmpty());
+        if (Path == FolderPath) {
+            EXPECT_EQ(Messages[0].Text,
+                      QString::fromStdString("Cannot open file " + Path + "\nЭто папка: " + Path));
+        }
         EXPECT_TRUE(Application()->Terminated());
         EXPECT_FALSE(Application()->ShowMainForm);
         EXPECT_EQ(ModalShows, 0);
