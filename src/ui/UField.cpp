@@ -38,6 +38,9 @@ TField::TField(QWidget& Window, TFMain* MainWindow) : Main(MainWindow) {
         ValueEdit->setGeometry(24, 16, 177, 21);
     }
     CaptionLabel->resize(CaptionLabel->sizeHint());
+    // A caption longer than its room runs under the window's other controls, never over them:
+    // a label takes no click, and the button it covered could not be clicked there.
+    CaptionLabel->lower();
 }
 
 TField::~TField() {

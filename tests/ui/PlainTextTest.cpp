@@ -277,6 +277,10 @@ TEST_F(PlainTextTest, TheEntryDialogShowsTheEntryAsItStands) {
         }
         EXPECT_EQ(Item->mmMemo->toPlainText(), Texts->Comment);
         ExpectNothingRich(Dialog, Texts->All());
+        // The long captions run under the buttons, which still take their clicks.
+        for (QPushButton* Button : {Item->bbOk, Item->bbCancel, Item->bbHelp, Item->bbPassword})
+            EXPECT_EQ(Dialog.childAt(Button->geometry().center()), Button)
+                << Button->objectName().toStdString();
         Click(Dialog, "bbOk");
     });
     QTest::mouseClick(Main->bbEdit, Qt::LeftButton);
