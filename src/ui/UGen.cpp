@@ -236,7 +236,8 @@ void TFGen::bbCreateClick() {
         MessageDlg(this, NoRandomBytes + '\n' + MessageText(Error.what()), mtError, mbOK);
         return;
     }
-    edPassword->setText(FromCp1251(Password));
+    // The password before goes, wiped as far as the box lets it be reached.
+    ReplaceBoxText(*edPassword, FromCp1251(Password));
     // The box holds the password now; the copies made on the way go.
     SecureWipe(Drawn);
     SecureWipe(Password);
