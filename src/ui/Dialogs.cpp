@@ -53,6 +53,8 @@ protected:
 int RealMessageBox(const TMessageBoxCall& Call) {
     TCentredMessageBox Box(IconOf(Call.Type), Call.Caption, Call.Text, QMessageBox::NoButton,
                            Call.Owner);
+    // The text may quote the database or a file name: shown as it stands, never as markup.
+    Box.setTextFormat(Qt::PlainText);
     struct TButton {
         TMsgDlgBtn Flag;
         QString Text;

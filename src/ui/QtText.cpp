@@ -3,8 +3,9 @@
 #include "base/Cp1251.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStringDecoder>
-#include <vector>
+#include <QTextDocument>
 
 namespace keplo {
 
@@ -41,14 +42,28 @@ QString MessageText(std::string_view Message) {
     return FromCp1251(Message);
 }
 
+void ReplaceBoxText(QLineEdit& Box, const QString& Text) {
+    // The box draws a copy of its text of its own (the text itself while it is masked).
+    QString Old = Box.text();
+    QString Shown = Box.displayText();
+    // Unlike clear(), setText drops the undo history, which would keep every character
+    // removed (and give the old text back on Ctrl+Z).
+    Box.setText(Text);
+    WipeText(Old);
+    WipeText(Shown);
+}
+
 void ClearSecretBoxes(std::initializer_list<QLineEdit*> Boxes) {
-    std::vector<QString> Texts;
-    Texts.reserve(Boxes.size());
-    for (QLineEdit* Box : Boxes) {
-        Texts.push_back(Box->text());
-        Box->clear();
-    }
-    for (QString& Text : Texts) WipeText(Text);
+    for (QLineEdit* Box : Boxes) ReplaceBoxText(*Box, QString());
+}
+
+void ClearMemo(QPlainTextEdit& Memo) {
+    QTextDocument& Document = *Memo.document();
+    const bool Undo = Document.isUndoRedoEnabled();
+    // Off, the document forgets its history and compacts its text at once.
+    Document.setUndoRedoEnabled(false);
+    Memo.clear();
+    Document.setUndoRedoEnabled(Undo);
 }
 
 TCp1251Validator::TCp1251Validator(int MaxBytes, QObject* Parent)

@@ -10,10 +10,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/SecureString.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace keplo {
 
@@ -28,9 +30,23 @@ SecureString ToCp1251(const QString& Text);
 // Overwrites the characters of a QString that we own alone (a copy shared with a widget is
 // detached first and only our copy is wiped), then empties it.
 void WipeText(QString& Text);
-// Empties the boxes and wipes the text they held, as far as Qt lets us reach it: once no
-// box holds the text any more, our copy of it is its only one.
+// A text of ours that is wiped when it goes (a copy taken from a widget or made for one).
+struct TWipedText {
+    explicit TWipedText(QString Value) : Text(std::move(Value)) {}
+    ~TWipedText() { WipeText(Text); }
+    TWipedText(const TWipedText&) = delete;
+    TWipedText& operator=(const TWipedText&) = delete;
+    QString Text;
+};
+// Puts the text into the box and wipes the text it held, as far as Qt lets us reach it: the
+// text and the copy the box draws (once the box holds neither any more, our copies are their
+// only ones). The box keeps no undo history of the old text.
+void ReplaceBoxText(QLineEdit& Box, const QString& Text);
+// Empties the boxes so (ReplaceBoxText with an empty text).
 void ClearSecretBoxes(std::initializer_list<QLineEdit*> Boxes);
+// Empties the memo and drops its undo and redo history; undo stays as it was for what is
+// typed next.
+void ClearMemo(QPlainTextEdit& Memo);
 // An error message of the libraries for a message box: UTF-8 when it is, otherwise the code
 // page's bytes (texts of the database in a message).
 QString MessageText(std::string_view Message);

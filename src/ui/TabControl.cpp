@@ -7,6 +7,16 @@
 #include <QTabBar>
 
 namespace keplo {
+namespace {
+
+// A tab bar reads '&' as the mark of a mnemonic (underlined, and a shortcut to the tab); a
+// caption of the database shows every '&' it holds and makes no shortcut.
+QString WithoutMnemonic(const QString& Caption) {
+    QString Text = Caption;
+    return Text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
 
 TTabControl::TTabControl(QWidget* Parent) : QWidget(Parent), FTabs(new QTabBar(this)) {
     FTabs->setObjectName(QStringLiteral("Tabs"));
@@ -30,7 +40,7 @@ void TTabControl::Clear() {
 void TTabControl::AddTab(const QString& Caption) {
     const QSignalBlocker Quiet(FTabs);
     FRebuilding = true;
-    FTabs->addTab(Caption);
+    FTabs->addTab(WithoutMnemonic(Caption));
     FTabs->setCurrentIndex(0);
     FRebuilding = false;
     FTabs->adjustSize();
@@ -42,7 +52,7 @@ int TTabControl::Count() const {
 }
 
 QString TTabControl::TabCaption(int Index) const {
-    return FTabs->tabText(Index);
+    return FTabs->tabText(Index).replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
 int TTabControl::TabIndex() const {

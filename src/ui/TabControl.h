@@ -1,6 +1,7 @@
 #pragma once
 // A tab control: a row of tabs over one shared area on which other controls stand at fixed
-// positions. Choosing a tab changes nothing on the area by itself; the owner relists it.
+// positions. Choosing a tab changes nothing on the area by itself; the owner relists it. The
+// captions show as they stand ('&' included: no tab has a mnemonic).
 #include <QWidget>
 
 class QTabBar;
@@ -15,6 +16,7 @@ public:
     void Clear();
     void AddTab(const QString& Caption);
     int Count() const;
+    // The caption as it was given.
     QString TabCaption(int Index) const;
     // -1 when there is no tab.
     int TabIndex() const;

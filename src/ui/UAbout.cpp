@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/UrlLabel.h"
 
 #include <QFontMetrics>
@@ -48,7 +49,7 @@ QFont TextFont() {
 
 QLabel* TextLabel(QWidget* Parent, const char* Name, const QString& Text, const QColor& Colour,
                   int Top, int Height = 13) {
-    auto* Label = new QLabel(Text, Parent);
+    auto* Label = new TLabel(Text, Parent);
     Label->setObjectName(QLatin1String(Name));
     Label->setFont(TextFont());
     SetColour(*Label, QPalette::WindowText, Colour);
@@ -114,14 +115,14 @@ TFAbout::TFAbout(QWidget* Owner) : TDialogForm(Owner) {
     SetColour(*plInner, QPalette::Window, Black);
 
     // The picture lies under everything else of the panel, as it was made first.
-    Image1 = new QLabel(plInner);
+    Image1 = new TLabel(plInner);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 105, 105);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setAttribute(Qt::WA_TranslucentBackground);
     Image1->setPixmap(ProgramIcon().pixmap(32, 32));
 
-    Label1 = new QLabel(QStringLiteral("Кепломан 1.20"), plInner);
+    Label1 = new TLabel(QStringLiteral("Кепломан 1.20"), plInner);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont Title = PixelFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 19);
     Title.setBold(true);

@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Shell.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
 #include "ui/UMain.h"
@@ -16,7 +17,7 @@ namespace keplo {
 
 TField::TField(QWidget& Window, TFMain* MainWindow) : Main(MainWindow) {
     QWidget* Parent = Main ? static_cast<QWidget*>(Main->tcTabs) : &Window;
-    CaptionLabel = new QLabel(Parent);
+    CaptionLabel = new TLabel(Parent);
     ValueEdit = new QLineEdit(Parent);
     if (Main) {
         CaptionLabel->move(184, 0);
@@ -37,6 +38,9 @@ TField::TField(QWidget& Window, TFMain* MainWindow) : Main(MainWindow) {
         ValueEdit->setGeometry(24, 16, 177, 21);
     }
     CaptionLabel->resize(CaptionLabel->sizeHint());
+    // A caption longer than its room runs under the window's other controls, never over them:
+    // a label takes no click, and the button it covered could not be clicked there.
+    CaptionLabel->lower();
 }
 
 TField::~TField() {
@@ -70,7 +74,8 @@ void TField::SetCaption(const QString& Value) {
 }
 
 void TField::SetValue(const QString& Value) {
-    if (Value != ValueEdit->text()) ValueEdit->setText(Value);
+    // The value shown before may be a secret: wiped as far as the box lets it be reached.
+    if (Value != ValueEdit->text()) ReplaceBoxText(*ValueEdit, Value);
 }
 
 void TField::SetTop(int Value) {

@@ -7,6 +7,7 @@
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 
 #include <QCheckBox>
@@ -146,7 +147,7 @@ TFGen::TFGen(QWidget* Owner) : TDialogForm(Owner) {
         Top += 18;
     }
 
-    lbPwdLen = new QLabel(QStringLiteral("Длина пароля:"), this);
+    lbPwdLen = new TLabel(QStringLiteral("Длина пароля:"), this);
     lbPwdLen->setObjectName(QStringLiteral("lbPwdLen"));
     // The label is as wide as its text needs in the font at hand, and the spin edit keeps
     // clear of it.
@@ -235,7 +236,8 @@ void TFGen::bbCreateClick() {
         MessageDlg(this, NoRandomBytes + '\n' + MessageText(Error.what()), mtError, mbOK);
         return;
     }
-    edPassword->setText(FromCp1251(Password));
+    // The password before goes, wiped as far as the box lets it be reached.
+    ReplaceBoxText(*edPassword, FromCp1251(Password));
     // The box holds the password now; the copies made on the way go.
     SecureWipe(Drawn);
     SecureWipe(Password);

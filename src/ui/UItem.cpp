@@ -5,6 +5,7 @@
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 #include "ui/UGen.h"
 
@@ -63,9 +64,10 @@ QString AsMemoText(const QString& Text) {
 }
 
 bool FitsCodePage(const QString& Text) {
-    QString Plain = Text;
-    Plain.removeIf(IsLineBreak);
-    return FitsCp1251(Plain.toStdString());
+    // Character by character: no copy of the text (a comment) is made on the way.
+    return std::all_of(Text.begin(), Text.end(), [](QChar C) {
+        return IsLineBreak(C) || UnicodeToCp1251(C.unicode()).has_value();
+    });
 }
 
 // The comment memo: it refuses, at input, what the database could not keep (a character
@@ -89,12 +91,14 @@ protected:
     }
 
     void insertFromMimeData(const QMimeData* Source) override {
-        if (Source && Source->hasText() && !Accepts(AsMemoText(Source->text()))) return;
+        if (Source && Source->hasText() && !Accepts(TWipedText(AsMemoText(Source->text())).Text))
+            return;
         QPlainTextEdit::insertFromMimeData(Source);
     }
 
     void inputMethodEvent(QInputMethodEvent* Event) override {
-        if (!Event->commitString().isEmpty() && !Accepts(AsMemoText(Event->commitString())))
+        if (!Event->commitString().isEmpty() &&
+            !Accepts(TWipedText(AsMemoText(Event->commitString())).Text))
             Event->setCommitString(QString());
         QPlainTextEdit::inputMethodEvent(Event);
     }
@@ -108,8 +112,11 @@ private:
     // Whether the text may replace the selection.
     bool Accepts(const QString& Inserted) const {
         if (!FitsCodePage(Inserted)) return false;
-        const int Bytes = CommentBytes(document()->toRawText()) -
-                          CommentBytes(textCursor().selectedText()) + CommentBytes(Inserted);
+        // Copies of the comment, made at every key: wiped when done with.
+        const TWipedText Whole(document()->toRawText());
+        const TWipedText Selected(textCursor().selectedText());
+        const int Bytes =
+            CommentBytes(Whole.Text) - CommentBytes(Selected.Text) + CommentBytes(Inserted);
         return Bytes <= MaxDatabaseText;
     }
 };
@@ -148,7 +155,7 @@ TFItem::TFItem(TPwd& Database, QWidget* Owner) : TDialogForm(Owner), Pwd(Databas
     // The design's size, the layout with six fields; every show sets the height anew.
     setFixedSize(ClientWidth, 337);
 
-    lbMemo = new QLabel(QStringLiteral("Комментарии:"), this);
+    lbMemo = new TLabel(QStringLiteral("Комментарии:"), this);
     lbMemo->setObjectName(QStringLiteral("lbMemo"));
     lbMemo->move(8, 248);
     lbMemo->resize(lbMemo->sizeHint());
@@ -187,7 +194,17 @@ TFItem::~TFItem() {
 void TFItem::setVisible(bool Visible) {
     // Filled and sized before the window is placed and shown.
     if (Visible && !isVisible()) Guarded([this] { FormShow(); });
+    const bool Closing = !Visible && isVisible();
     TDialogForm::setVisible(Visible);
+    if (Closing) ClearTexts();
+}
+
+void TFItem::ClearTexts() {
+    // The values (secrets among them) and the comment stay in no box once the dialog is done.
+    for (const auto& Row : Fields)
+        if (Row) Row->SetValue(QString());
+    ClearMemo(*mmMemo);
+    WipeText(FShownComment);
 }
 
 void TFItem::FormShow() {
@@ -211,7 +228,8 @@ void TFItem::FormShow() {
         Fields[F]->SetCaption(FromCp1251(Section.Captions[F]));
         Fields[F]->SetValue(FromCp1251(Entry.Values[F]));
     }
-    mmMemo->setPlainText(FromCp1251(Entry.Comment));
+    mmMemo->setPlainText(TWipedText(FromCp1251(Entry.Comment)).Text);
+    WipeText(FShownComment);
     FShownComment = mmMemo->document()->toRawText();
     const int FieldCount = std::clamp<int>(Section.FieldCount, 1, MaxFieldCount);
     for (int F = 0; F < MaxFieldCount; ++F) Fields[F]->SetVisible(F < FieldCount);
@@ -233,9 +251,9 @@ void TFItem::bbOkClick() {
     // not at all.
     std::array<SecureString, MaxFieldCount> Values;
     for (int F = 0; F < MaxFieldCount; ++F) Values[F] = ToCp1251(Fields[F]->GetValue());
-    const QString Memo = mmMemo->document()->toRawText();
+    const TWipedText Memo(mmMemo->document()->toRawText());
     // An untouched comment keeps its bytes, whatever line breaks it was written with.
-    SecureString Comment = Memo == FShownComment ? Entry.Comment : CommentToCp1251(Memo);
+    SecureString Comment = Memo.Text == FShownComment ? Entry.Comment : CommentToCp1251(Memo.Text);
     if (Comment.size() > static_cast<std::size_t>(MaxDatabaseText)) {
         MessageDlg(this, CommentTooLong, mtError, mbOK);
         mmMemo->setFocus();

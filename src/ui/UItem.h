@@ -48,8 +48,14 @@ public:
     void bbHelpClick();
 
     void setVisible(bool Visible) override;
+    // The comment as the last show put it into the memo (empty once the dialog is closed).
+    const QString& ShownComment() const { return FShownComment; }
 
 private:
+    // Empties the value boxes and the memo, with their undo histories, and wipes the texts
+    // of ours (run when the dialog closes, however it closes).
+    void ClearTexts();
+
     TPwd& Pwd;
     // The memo's text as the show put it there: an untouched comment goes back byte for byte.
     QString FShownComment;

@@ -4,6 +4,7 @@
 
 #include "platform/GlobalHotKey.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/QtText.h"
 #include "ui/TabControl.h"
@@ -45,7 +46,7 @@ template <class TWidget> TWidget* Placed(TWidget* Widget, const char* Name, cons
 
 // A hidden image that only holds a glyph for the field rows' buttons.
 QLabel* GlyphImage(QWidget* Parent, const char* Name, TGlyph Glyph) {
-    auto* Image = new QLabel(Parent);
+    auto* Image = new TLabel(Parent);
     Image->setObjectName(QLatin1String(Name));
     Image->setProperty("Glyph", QVariant::fromValue(GlyphIcon(Glyph)));
     Image->setPixmap(GlyphIcon(Glyph).pixmap(16, 16));
@@ -80,7 +81,7 @@ void TFMain::CreateComponents() {
     // A line shows its entry's field 1 as it was when the section was listed.
     lbxAccs->SetTextOf([this](int Entry) { return FromCp1251(FOrder.NameOf(Entry)); });
 
-    lbMemo = new QLabel(QStringLiteral("Комментарии:"), tcTabs);
+    lbMemo = new TLabel(QStringLiteral("Комментарии:"), tcTabs);
     lbMemo->setObjectName(QStringLiteral("lbMemo"));
     lbMemo->move(184, 264);
     lbMemo->resize(lbMemo->sizeHint());

@@ -88,7 +88,7 @@ void TFMain::ShowItem(int Entry) {
     for (int F = 0; F < MaxFieldCount; ++F)
         if (Fields[F])
             Fields[F]->SetValue(Valid ? FromCp1251(Pwd.Items[Entry].Values[F]) : QString());
-    mmMemo->setPlainText(Valid ? FromCp1251(Pwd.Items[Entry].Comment) : QString());
+    mmMemo->setPlainText(TWipedText(Valid ? FromCp1251(Pwd.Items[Entry].Comment) : QString()).Text);
 }
 
 int TFMain::EntryOfLine(int Line) const {

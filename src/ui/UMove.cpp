@@ -4,6 +4,7 @@
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ TFMove::TFMove(TPwd& Database, QWidget* Owner) : TDialogForm(Owner), Pwd(Databas
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("Выберите раздел-приемник для записи:"), this);
+    Label1 = new TLabel(QStringLiteral("Выберите раздел-приемник для записи:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

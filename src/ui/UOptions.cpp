@@ -6,6 +6,7 @@
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/HotKey.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 #include "ui/UMain.h"
 
@@ -30,7 +31,7 @@ constexpr int PageWidth = 233;
 
 QLabel* PageLabel(QWidget* Page, const char* Name, const QString& Text, int Top, int Height,
                   bool Wrap = false) {
-    auto* Label = new QLabel(Text, Page);
+    auto* Label = new TLabel(Text, Page);
     Label->setObjectName(QLatin1String(Name));
     Label->setGeometry(PageLeft, Top, PageWidth, Height);
     Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

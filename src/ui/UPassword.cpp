@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ TFPassword::TFPassword(QWidget* Owner) : TDialogForm(Owner) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(
+    Label1 = new TLabel(
         QStringLiteral("Для доступа к базе данных Вы должны подтвердить своё право введя пароль:"),
         this);
     Label1->setObjectName(QStringLiteral("Label1"));

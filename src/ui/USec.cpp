@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ TFSec::TFSec(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("Название:"), this);
+    Label1 = new TLabel(QStringLiteral("Название:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 8, 193, 13);
     edTitle = new QLineEdit(this);
@@ -69,7 +70,7 @@ TFSec::TFSec(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     for (int K = 0; K < MaxFieldCount; ++K) {
         const int Top = RowTop(K + 1);
         const QString Number = QString::number(K + 1);
-        lbField[K] = new QLabel(QStringLiteral("Поле №%1 и его тип:").arg(Number), this);
+        lbField[K] = new TLabel(QStringLiteral("Поле №%1 и его тип:").arg(Number), this);
         lbField[K]->setObjectName(QStringLiteral("lbField") + Number);
         lbField[K]->setGeometry(8, Top, 249, 13);
         edName[K] = new QLineEdit(this);

@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 #include "ui/USec.h"
 
@@ -110,7 +111,7 @@ TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    lbSections = new QLabel(QStringLiteral("Разделы:"), this);
+    lbSections = new TLabel(QStringLiteral("Разделы:"), this);
     lbSections->setObjectName(QStringLiteral("lbSections"));
     lbSections->setGeometry(8, 8, 161, 13);
     lbSects = new QListWidget(this);

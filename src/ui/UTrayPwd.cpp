@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
+#include "ui/Label.h"
 #include "ui/QtText.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ TFTrayPwd::TFTrayPwd(QWidget* Owner) : TDialogForm(Owner) {
                    Qt::WindowCloseButtonHint);
 
     Label1 =
-        new QLabel(QStringLiteral("Вы должны ввести пароль для выхода программы из трея:"), this);
+        new TLabel(QStringLiteral("Вы должны ввести пароль для выхода программы из трея:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -13,7 +13,7 @@ QString LinkFontName(const QStringList& InstalledFamilies) {
                                                                     : QStringLiteral("Arial");
 }
 
-TUrlLabel::TUrlLabel(QWidget* Parent) : QLabel(Parent) {
+TUrlLabel::TUrlLabel(QWidget* Parent) : TLabel(Parent) {
     SetFontColor(clNavy);
     QFont Font = font();
     Font.setFamily(LinkFontName(QFontDatabase::families()));
@@ -135,18 +135,18 @@ void TUrlLabel::MouseLeave() {
 }
 
 void TUrlLabel::enterEvent(QEnterEvent* Event) {
-    QLabel::enterEvent(Event);
+    TLabel::enterEvent(Event);
     MouseEnter();
 }
 
 void TUrlLabel::leaveEvent(QEvent* Event) {
-    QLabel::leaveEvent(Event);
+    TLabel::leaveEvent(Event);
     MouseLeave();
 }
 
 void TUrlLabel::mousePressEvent(QMouseEvent* Event) {
     if (Event->button() == Qt::LeftButton) FPressed = true;
-    QLabel::mousePressEvent(Event);
+    TLabel::mousePressEvent(Event);
 }
 
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* Event) {
@@ -154,7 +154,7 @@ void TUrlLabel::mouseReleaseEvent(QMouseEvent* Event) {
     const bool Clicked = FPressed && Event->button() == Qt::LeftButton &&
                          rect().contains(Event->position().toPoint());
     if (Event->button() == Qt::LeftButton) FPressed = false;
-    QLabel::mouseReleaseEvent(Event);
+    TLabel::mouseReleaseEvent(Event);
     if (Clicked) Click();
 }
 

@@ -2,8 +2,9 @@
 // TUrlLabel: a label that shows a link in its own colours, underlines it under the mouse and
 // opens it with the shell when clicked. The link is built from the label's parts (a kind, the
 // address, a mail subject and body) and is never run as a command.
+#include "ui/Label.h"
+
 #include <QColor>
-#include <QLabel>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,7 @@ inline const QColor clNavy{0x00, 0x00, 0x80};
 // case), otherwise "Arial".
 QString LinkFontName(const QStringList& InstalledFamilies);
 
-class TUrlLabel : public QLabel {
+class TUrlLabel : public TLabel {
     Q_OBJECT
 public:
     explicit TUrlLabel(QWidget* Parent = nullptr);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace keplo::test {
 namespace {
@@ -439,6 +440,62 @@ TEST_F(ItemDialogTest, RowsAreMadeOnceAndEveryShowRefreshesEverything) {
     Show(0, 5, [&](QDialog& Dialog) {
         EXPECT_TRUE(Item->Fields[5]->GetVisible());
         EXPECT_EQ(Edit(6)->text(), "значение 1.6");
+        Click(Dialog, "bbCancel");
+    });
+}
+
+// Once the dialog is closed, however, nothing of the entry stays in its boxes: no value, no
+// comment, no undo step that would bring one back; the dialog's copy of the comment is gone,
+// and the next show still fills everything and can undo what is typed.
+TEST_F(ItemDialogTest, ClosingLeavesNoTextOfTheEntryInTheBoxes) {
+    const auto Edited = [&](const char* Button) {
+        return [&, Button](QDialog& Dialog) {
+            Edit(2)->selectAll();
+            TypeText(Edit(2), "новый секрет");
+            Item->mmMemo->selectAll();
+            TypeText(Item->mmMemo, "новый комментарий");
+            // The histories hold the old texts now.
+            EXPECT_TRUE(Edit(2)->isUndoAvailable());
+            EXPECT_TRUE(Item->mmMemo->document()->isUndoAvailable());
+            EXPECT_EQ(Item->ShownComment(), "комментарий 6");
+            Click(Dialog, Button);
+        };
+    };
+    const auto ExpectEmpty = [&](const char* How) {
+        for (int Row = 1; Row <= 6; ++Row) {
+            EXPECT_EQ(Edit(Row)->text(), "") << How << Row;
+            EXPECT_EQ(Edit(Row)->displayText(), "") << How << Row;
+            EXPECT_FALSE(Edit(Row)->isUndoAvailable()) << How << Row;
+            EXPECT_FALSE(Edit(Row)->isRedoAvailable()) << How << Row;
+            Edit(Row)->undo();
+            EXPECT_EQ(Edit(Row)->text(), "") << How << Row;
+        }
+        QTextDocument* Memo = Item->mmMemo->document();
+        EXPECT_TRUE(Memo->isEmpty()) << How;
+        EXPECT_EQ(Memo->availableUndoSteps(), 0) << How;
+        EXPECT_EQ(Memo->availableRedoSteps(), 0) << How;
+        Memo->undo();
+        EXPECT_TRUE(Memo->isEmpty()) << How;
+        EXPECT_TRUE(Item->ShownComment().isEmpty()) << How;
+    };
+    EXPECT_EQ(Show(5, 5, Edited("bbOk")), mrOk);
+    EXPECT_EQ(Pwd.Items[5].Values[1], Cp("новый секрет"));
+    ExpectEmpty("OK ");
+    Pwd.Items[5].Values[1] = Cp("значение 6.2");
+    Pwd.Items[5].Comment = Cp("комментарий 6");
+    EXPECT_EQ(Show(5, 5, Edited("bbCancel")), mrCancel);
+    ExpectEmpty("Cancel ");
+    EXPECT_EQ(Show(5, 5, [&](QDialog& Dialog) { QTest::keyClick(&Dialog, Qt::Key_Escape); }),
+              mrCancel);
+    ExpectEmpty("Esc ");
+
+    Show(5, 5, [&](QDialog& Dialog) {
+        EXPECT_EQ(Edit(2)->text(), "значение 6.2");
+        EXPECT_FALSE(Edit(2)->isUndoAvailable());
+        EXPECT_EQ(Item->mmMemo->toPlainText(), "комментарий 6");
+        EXPECT_EQ(Item->mmMemo->document()->availableUndoSteps(), 0);
+        TypeText(Item->mmMemo, "!");
+        EXPECT_TRUE(Item->mmMemo->document()->isUndoAvailable());
         Click(Dialog, "bbCancel");
     });
 }
