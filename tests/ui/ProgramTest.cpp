@@ -1,70 +1,19 @@
 // The program itself, started as real processes: a second start on the same user's session
 // wakes the running instance (its open action runs) and ends without a window.
-#include "OpenLog.h"
-#include "platform/RegIniFile.h"
+#include "ProgramTestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace keplo {
+namespace keplo::test {
 namespace {
 
-constexpr int Timeout = 20000;
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(Home.isValid());
-        ASSERT_TRUE(QDir().mkdir(Runtime()));
-        ASSERT_TRUE(QFile::setPermissions(Runtime(),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("XDG_RUNTIME_DIR", Runtime());
-        Env.insert("XDG_CONFIG_HOME", Home.path() + "/config");
-        Env.insert("QT_QPA_PLATFORM", "offscreen");
-        Env.insert(OpenLogVariable, OpenLog());
-    }
-
-    QString Runtime() const { return Home.path() + "/runtime"; }
-    QString OpenLog() const { return Home.path() + "/open.log"; }
-    QString Database() const { return Home.path() + "/data/my base.kvd"; }
-
-    void Start(QProcess& Process, const QString& Program = QStringLiteral(KEPLO_PROGRAM)) const {
-        Process.setProcessEnvironment(Env);
-        Process.setWorkingDirectory(Home.path());
-        Process.setProgram(Program);
-        Process.setArguments({"/FILE" + Database()});
-        Process.setProcessChannelMode(QProcess::ForwardedChannels);
-        Process.start();
-        ASSERT_TRUE(Process.waitForStarted(Timeout));
-    }
-
-    int Hwnd() const {
-        TRegIniFile Ini(Home.path() + "/config/MOX/Keplo.ini");
-        return Ini.ReadInteger("", "Hwnd", 0);
-    }
-
-    // Waits until Done holds, or the time is up.
-    template <class TDone> static bool WaitFor(TDone Done) {
-        const QDeadlineTimer Deadline(Timeout);
-        while (!Done()) {
-            if (Deadline.hasExpired()) return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
-
-    QTemporaryDir Home;
-    QProcessEnvironment Env;
-};
+using ProgramTest = TProgramTest;
 
 TEST_F(ProgramTest, ASecondStartWakesTheRunningInstanceAndEnds) {
     QProcess First;
@@ -136,4 +85,4 @@ TEST_F(ProgramTest, TheShippedProgramWritesNoCore) {
 }
 
 } // namespace
-} // namespace keplo
+} // namespace keplo::test
