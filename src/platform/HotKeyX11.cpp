@@ -1,8 +1,8 @@
 #include "platform/HotKeyX11.h"
 
+#include "platform/X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -188,11 +188,8 @@ bool TX11HotKeyBackend::nativeEventFilter(const QByteArray& EventType, void* Mes
 }
 
 std::unique_ptr<THotKeyBackend> CreateHotKeyBackend() {
-    auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (App && QGuiApplication::platformName() == QLatin1String("xcb"))
-        if (auto* X11 = App->nativeInterface<QNativeInterface::QX11Application>())
-            if (xcb_connection_t* Connection = X11->connection())
-                return std::make_unique<TX11HotKeyBackend>(Connection);
+    if (xcb_connection_t* Connection = ApplicationX11Connection())
+        return std::make_unique<TX11HotKeyBackend>(Connection);
     return std::make_unique<TNullHotKeyBackend>();
 }
 

@@ -38,22 +38,31 @@ bool EnsurePrivateDir(const QString& Path) {
     return IsPrivateDir(Native);
 }
 
+namespace {
+
+// "<tmp>/<TempName><uid>" when that folder is ours or can be made so; otherwise, since anyone
+// may have taken that name in the shared folder first, CacheName in the user's cache folder.
+QString OwnTempOrCacheDir(const QString& TempName, const QString& CacheName) {
+    const QString Own = QDir::tempPath() + '/' + TempName + UidText();
+    if (EnsurePrivateDir(Own)) return Own;
+    const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (Cache.isEmpty()) return QString();
+    const QString Fallback = Cache + '/' + CacheName;
+    return EnsurePrivateDir(Fallback) ? Fallback : QString();
+}
+
+} // namespace
+
 QString PrivateRuntimeDir() {
     const QString Session = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!Session.isEmpty() && QDir::isAbsolutePath(Session) &&
         IsPrivateDir(QFile::encodeName(QDir::cleanPath(Session))))
         return QDir::cleanPath(Session);
-    const QString Own = QDir::tempPath() + "/keplo-runtime-" + UidText();
-    return EnsurePrivateDir(Own) ? Own : QString();
+    return OwnTempOrCacheDir(QStringLiteral("keplo-runtime-"), QStringLiteral("keplo/runtime"));
 }
 
 QString PrivateTempDir() {
-    const QString Own = QDir::tempPath() + "/keplo-" + UidText();
-    if (EnsurePrivateDir(Own)) return Own;
-    const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (Cache.isEmpty()) return QString();
-    const QString Fallback = Cache + "/keplo/tmp";
-    return EnsurePrivateDir(Fallback) ? Fallback : QString();
+    return OwnTempOrCacheDir(QStringLiteral("keplo-"), QStringLiteral("keplo/tmp"));
 }
 
 } // namespace keplo

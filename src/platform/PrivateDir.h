@@ -11,8 +11,10 @@ namespace keplo {
 bool EnsurePrivateDir(const QString& Path);
 
 // The session's runtime folder (XDG_RUNTIME_DIR) when it is ours and closed to others;
-// otherwise the folder "keplo-runtime-<uid>" in the system's temporary folder. Empty when
-// neither can be had.
+// otherwise the folder "keplo-runtime-<uid>" in the system's temporary folder, or
+// "keplo/runtime" in the user's cache folder when someone else holds that name (every start
+// of the same user takes the same choice, so they still find each other). Empty when none
+// can be had.
 QString PrivateRuntimeDir();
 
 // The folder "keplo-<uid>" in the system's temporary folder, or "keplo/tmp" in the user's

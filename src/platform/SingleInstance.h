@@ -33,7 +33,7 @@ public:
 
     // Creates the lock file and tries to take the lock without waiting. True when this is the
     // running instance, also when no lock could be had at all (the program then runs
-    // unguarded); false when another instance holds it.
+    // unguarded, and HoldsLock tells it to say so); false when another instance holds it.
     bool Acquire();
     bool HoldsLock() const { return LockFd >= 0; }
 

@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <QCoreApplication>
 
@@ -32,6 +33,9 @@ int KeploMain(int argc, char** argv) {
 
     TApplication App(argc, argv);
     App.Initialize();
+    // Without the lock a second start would run beside this one on the same database, and
+    // the later save would drop the other's edits: the user has to know.
+    if (!Guard->HoldsLock()) MessageDlg(nullptr, UnguardedWarning, mtWarning, mbOK);
     int Result = 0;
     {
         // The windows, in their order; the main window loads the database as it is made.

@@ -11,10 +11,19 @@
 #include "ui/USection.h"
 #include "ui/UTrayPwd.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
 namespace keplo {
+
+// Said at start when the program runs without the single-instance lock: no folder closed to
+// other users could be had for it (or the lock could not be taken there).
+inline const QString UnguardedWarning = QStringLiteral(
+    "Кепломан не может проверить, не запущен ли он уже: не удалось получить папку, закрытую "
+    "для других пользователей, или создать в ней файл блокировки.\n\nНе запускайте вторую "
+    "копию программы: при сохранении одна копия сотрёт изменения, сделанные в другой.");
 
 // The program's windows, each made once for the whole run, in this order: the main window
 // first (its creation loads the database), then the dialogs, which work on its database.

@@ -7,6 +7,7 @@
 #include "platform/FormPlacement.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/Help.h"
+#include "platform/HiddenWindow.h"
 #include "platform/Settings.h"
 #include "ui/Dialogs.h"
 #include "ui/ListBox.h"
@@ -42,6 +43,7 @@ std::string DatabaseFileName(const std::vector<std::string>& Arguments) {
 
 TFMain::TFMain(const std::vector<std::string>& Arguments, QWidget* Parent) : QWidget(Parent) {
     if (!FMain) FMain = this;
+    FHiddenGuard = std::make_unique<THiddenWindowGuard>(*this);
     CreateComponents();
     try {
         ReadFormResource();

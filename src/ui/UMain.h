@@ -36,6 +36,7 @@ namespace keplo {
 
 class TFPassword;
 class TGlobalHotKey;
+class THiddenWindowGuard;
 class TListBox;
 class TTabControl;
 class TTrayIcon;
@@ -131,8 +132,11 @@ public:
     // The entry index of the selected line; -1 when none is selected.
     int SelectedEntry() const;
 
-    // The tray: minimise and restore of the application, and the open action.
+    // The tray: minimise and restore of the application, and the open action. Minimised, the
+    // window is hidden (in the tray) when there is a tray or the tray password is on;
+    // otherwise it is an ordinary minimised window.
     bool AppMinimized() const;
+    bool HidesWhenMinimized() const;
     void MinimizeApp();
     void RestoreApp();
     void AppMinimize();
@@ -194,6 +198,8 @@ private:
     bool FCheckTitleBar = false;
     // Where the window stood when it went to the tray; it comes back there.
     std::optional<QRect> FTrayPlace;
+    // Nobody else brings the hidden window back (a task bar, a pager): only the open action.
+    std::unique_ptr<THiddenWindowGuard> FHiddenGuard;
     // The order of the section listed last, kept for the listings that follow.
     TSectionOrder FOrder;
 };

@@ -25,13 +25,22 @@ bool TFMain::AppMinimized() const {
     return FInTray || isMinimized();
 }
 
+bool TFMain::HidesWhenMinimized() const {
+    // Behind the tray password the window must come back only through the open action. An
+    // ordinary minimised window would come back from the task bar, unasked, so without a
+    // notification area it is hidden all the same; the open action (a second start, the hot
+    // key) is then the only way back.
+    return TTrayIcon::Available() || TrayPwd;
+}
+
 void TFMain::MinimizeApp() {
     if (AppMinimized()) return;
-    if (TTrayIcon::Available()) {
+    if (HidesWhenMinimized()) {
         FInTray = true;
         AppMinimize();
     } else {
-        // No notification area to go to: an ordinary minimised window stays reachable.
+        // No notification area to go to and no password to ask: an ordinary minimised window
+        // stays reachable.
         showMinimized();
     }
 }
@@ -65,9 +74,10 @@ void TFMain::AppRestore() {
 
 void TFMain::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
-    // The window's own minimise box sends the program to the tray as well.
+    // The window's own minimise box (or the window manager's key for it) sends the program to
+    // the tray as well, or hides it where there is no tray and the password is asked.
     if (Event->type() == QEvent::WindowStateChange && isMinimized() && !FInTray &&
-        TTrayIcon::Available()) {
+        HidesWhenMinimized()) {
         FInTray = true;
         QMetaObject::invokeMethod(
             this,

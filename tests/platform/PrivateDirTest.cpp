@@ -103,6 +103,53 @@ TEST(PrivateDir, TheRuntimeFolderIsTheSessionsWhenItIsPrivate) {
     EXPECT_EQ(ModeOf(Own), 0700u);
 }
 
+// Anyone may take a name in the shared temporary folder first. The lock and the wake-up socket
+// then go to the user's cache folder: never through another user's folder or a link, and
+// never nowhere while a folder of ours can be had.
+class RuntimeFallback : public ::testing::Test {
+protected:
+    QString Taken() const { return Tmp.path() + "/keplo-runtime-" + QString::number(::geteuid()); }
+    QByteArray NativeTaken() const { return QFile::encodeName(Taken()); }
+    QString Fallback() const { return Cache.path() + "/keplo/runtime"; }
+
+    // With the temporary folder's name taken, the cache folder serves; with its name taken as
+    // well, no folder can be had.
+    void ExpectTheCacheAndThenNone() {
+        EXPECT_EQ(PrivateRuntimeDir(), Fallback());
+        EXPECT_EQ(ModeOf(Fallback()), 0700u);
+        EXPECT_EQ(PrivateRuntimeDir(), Fallback()) << "every start takes the same folder";
+        ASSERT_TRUE(QDir(Cache.path()).removeRecursively());
+        test::WriteFile(Cache.path(), "x");
+        EXPECT_EQ(PrivateRuntimeDir(), QString());
+    }
+
+    QTemporaryDir Tmp, Cache, Elsewhere;
+    TEnv NoRuntime{"XDG_RUNTIME_DIR", std::nullopt};
+    TEnv TmpDir{"TMPDIR", Tmp.path().toLocal8Bit()};
+    TEnv CacheHome{"XDG_CACHE_HOME", Cache.path().toLocal8Bit()};
+};
+
+TEST_F(RuntimeFallback, AnotherUsersFolder) {
+    ASSERT_TRUE(QDir().mkdir(Taken()));
+    ASSERT_EQ(::chmod(NativeTaken().constData(), 0777), 0);
+    if (::chown(NativeTaken().constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user (needs root)";
+    ExpectTheCacheAndThenNone();
+    EXPECT_EQ(ModeOf(Taken()), 0777u) << "the other user's folder is left as it was";
+}
+
+TEST_F(RuntimeFallback, APlainFile) {
+    test::WriteFile(Taken(), "x");
+    ExpectTheCacheAndThenNone();
+}
+
+TEST_F(RuntimeFallback, ALinkEvenToAFolderOfOurs) {
+    ASSERT_EQ(::symlink(QFile::encodeName(Elsewhere.path()).constData(), NativeTaken().constData()),
+              0);
+    ExpectTheCacheAndThenNone();
+    EXPECT_TRUE(QDir(Elsewhere.path()).isEmpty()) << "nothing goes through the link";
+}
+
 TEST(PrivateDir, TheTemporaryFolderIsOursInTheSystemsTemporaryFolder) {
     QTemporaryDir Tmp;
     TEnv TmpDir("TMPDIR", Tmp.path().toLocal8Bit());

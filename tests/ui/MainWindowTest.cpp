@@ -237,28 +237,62 @@ TEST_F(MainWindowTest, ExitWithNoLineSelectedWritesMinusOne) {
     EXPECT_EQ(IniValue("State/LastItem"), "-1");
 }
 
+// Every way of minimising: to the tray; without one, to an ordinary minimised window, unless
+// the tray password is on, when the window is hidden as the tray would hide it (a minimised
+// window would come back from the task bar without the password).
 TEST_F(MainWindowTest, MinimisingGoesToTheTrayOrWithoutOneToAnOrdinaryMinimisedWindow) {
-    for (const bool TrayAvailable : {true, false}) {
-        SCOPED_TRACE(TrayAvailable);
-        TTrayIcon::SetAvailableForTests(TrayAvailable);
-        OpenSample();
-        QTest::keyClick(Main->edMask, Qt::Key_Escape);
-        EXPECT_TRUE(Main->AppMinimized());
-        EXPECT_EQ(Main->tiTray->Active(), TrayAvailable);
-        // Without a tray the window stays reachable: it is minimised, not hidden.
-        EXPECT_EQ(Main->isHidden(), TrayAvailable);
-        EXPECT_EQ(Main->isMinimized(), !TrayAvailable);
-        // A second minimise changes nothing.
-        QTest::mouseClick(Main->sbMinimize, Qt::LeftButton);
-        EXPECT_TRUE(Main->AppMinimized());
-        Main->mnuOpenClick();
-        EXPECT_FALSE(Main->AppMinimized());
-        EXPECT_TRUE(Main->isVisible());
-        EXPECT_FALSE(Main->isMinimized());
-        EXPECT_FALSE(Main->tiTray->Active());
-        Main.reset();
-        TrayPwd.reset();
-    }
+    struct TWay {
+        const char* Name;
+        std::function<void()> Run;
+        bool ByWindowState; // the window's own state says minimised, hidden or not
+    };
+    const TWay Ways[] = {
+        {"Esc", [this] { QTest::keyClick(Main->edMask, Qt::Key_Escape); }, false},
+        {"minimise button", [this] { QTest::mouseClick(Main->sbMinimize, Qt::LeftButton); }, false},
+        {"refused close", [this] { EXPECT_FALSE(Main->close()); }, false},
+        {"the window's minimise box",
+         [this] {
+             Main->setWindowState(Qt::WindowMinimized);
+             QCoreApplication::processEvents();
+         },
+         true},
+    };
+    for (const bool TrayAvailable : {true, false})
+        for (const bool TrayPwdOn : {false, true})
+            for (const TWay& Way : Ways) {
+                SCOPED_TRACE(std::string(Way.Name) + (TrayAvailable ? ", tray" : ", no tray") +
+                             (TrayPwdOn ? ", tray password" : ""));
+                TTrayIcon::SetAvailableForTests(TrayAvailable);
+                WriteIni("Sets/TrayPwd", TrayPwdOn ? "1" : "0");
+                OpenSample();
+                ASSERT_EQ(Main->TrayPwd, TrayPwdOn);
+                const bool Hides = TrayAvailable || TrayPwdOn;
+                Way.Run();
+                EXPECT_TRUE(Main->AppMinimized());
+                EXPECT_EQ(Main->HidesWhenMinimized(), Hides);
+                EXPECT_EQ(Main->tiTray->Active(), Hides);
+                // Without a tray and without the password the window stays reachable: it is
+                // minimised, not hidden.
+                EXPECT_EQ(Main->isHidden(), Hides);
+                EXPECT_EQ(Main->isMinimized(), !Hides || Way.ByWindowState);
+                // A second minimise changes nothing.
+                QTest::mouseClick(Main->sbMinimize, Qt::LeftButton);
+                QTest::keyClick(Main.get(), Qt::Key_Escape);
+                EXPECT_TRUE(Main->AppMinimized());
+                EXPECT_EQ(Main->isHidden(), Hides);
+                // Back through the open action only, behind the password when it is on (the
+                // sample has none: the empty answer is right).
+                if (TrayPwdOn) ModalAnswers.push_back(TypeAndClick("edPwd", "", "bbOk"));
+                Main->mnuOpenClick();
+                EXPECT_EQ(ModalShows, TrayPwdOn ? 1 : 0);
+                EXPECT_FALSE(Main->AppMinimized());
+                EXPECT_TRUE(Main->isVisible());
+                EXPECT_FALSE(Main->isMinimized());
+                EXPECT_FALSE(Main->tiTray->Active());
+                ModalShows = 0;
+                Main.reset();
+                TrayPwd.reset();
+            }
 }
 
 TEST_F(MainWindowTest, TheWindowsOwnMinimiseBoxSendsItToTheTray) {

@@ -1,69 +1,38 @@
 // The program itself, started as real processes: a second start on the same user's session
-// wakes the running instance (its open action runs) and ends without a window.
-#include "OpenLog.h"
-#include "platform/RegIniFile.h"
+// wakes the running instance (its open action runs) and ends without a window, also when
+// another user has taken the name of the lock's folder in the shared temporary folder.
+#include "ProgramTestSupport.h"
+#include "ui/Keplo.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace keplo {
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace keplo::test {
 namespace {
 
-constexpr int Timeout = 20000;
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public TProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Home.isValid());
-        ASSERT_TRUE(QDir().mkdir(Runtime()));
-        ASSERT_TRUE(QFile::setPermissions(Runtime(),
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("XDG_RUNTIME_DIR", Runtime());
-        Env.insert("XDG_CONFIG_HOME", Home.path() + "/config");
-        Env.insert("QT_QPA_PLATFORM", "offscreen");
-        Env.insert(OpenLogVariable, OpenLog());
+    // The folders of a session without XDG_RUNTIME_DIR (su, ssh -X): the shared temporary
+    // folder, the user's home and cache folders.
+    QString Tmp() const { return Home.path() + "/tmp"; }
+    QString Cache() const { return Home.path() + "/cache"; }
+    QString TmpRuntime() const { return Tmp() + "/keplo-runtime-" + QString::number(::geteuid()); }
+    void WithoutSessionRuntime() {
+        ASSERT_TRUE(QDir().mkpath(Tmp()));
+        ASSERT_TRUE(QDir().mkpath(Home.path() + "/home"));
+        Env.remove("XDG_RUNTIME_DIR");
+        Env.insert("TMPDIR", Tmp());
+        Env.insert("HOME", Home.path() + "/home");
+        Env.insert("XDG_CACHE_HOME", Cache());
     }
-
-    QString Runtime() const { return Home.path() + "/runtime"; }
-    QString OpenLog() const { return Home.path() + "/open.log"; }
-    QString Database() const { return Home.path() + "/data/my base.kvd"; }
-
-    void Start(QProcess& Process, const QString& Program = QStringLiteral(KEPLO_PROGRAM)) const {
-        Process.setProcessEnvironment(Env);
-        Process.setWorkingDirectory(Home.path());
-        Process.setProgram(Program);
-        Process.setArguments({"/FILE" + Database()});
-        Process.setProcessChannelMode(QProcess::ForwardedChannels);
-        Process.start();
-        ASSERT_TRUE(Process.waitForStarted(Timeout));
-    }
-
-    int Hwnd() const {
-        TRegIniFile Ini(Home.path() + "/config/MOX/Keplo.ini");
-        return Ini.ReadInteger("", "Hwnd", 0);
-    }
-
-    // Waits until Done holds, or the time is up.
-    template <class TDone> static bool WaitFor(TDone Done) {
-        const QDeadlineTimer Deadline(Timeout);
-        while (!Done()) {
-            if (Deadline.hasExpired()) return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
-
-    QTemporaryDir Home;
-    QProcessEnvironment Env;
 };
 
 TEST_F(ProgramTest, ASecondStartWakesTheRunningInstanceAndEnds) {
@@ -116,6 +85,65 @@ TEST_F(ProgramTest, AStartAfterAnInstanceWasKilledRunsNormally) {
     Next.waitForFinished(Timeout);
 }
 
+// Without the session's runtime folder the lock and the wake-up socket go to a folder of ours
+// in the temporary folder; when another user has made that folder first, they go to the
+// user's cache folder instead, and a second start still finds and wakes the first.
+TEST_F(ProgramTest, AnotherUsersFolderInTheTemporaryFolderLeavesTheGuardOn) {
+    WithoutSessionRuntime();
+    ASSERT_TRUE(QDir().mkdir(TmpRuntime()));
+    ASSERT_EQ(::chmod(QFile::encodeName(TmpRuntime()).constData(), 0777), 0);
+    if (::chown(QFile::encodeName(TmpRuntime()).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user (needs root)";
+
+    QProcess First;
+    Start(First);
+    ASSERT_TRUE(WaitFor([&] { return Hwnd() != 0 || First.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(First.state(), QProcess::Running);
+    const QString Own = Cache() + "/keplo/runtime";
+    EXPECT_TRUE(QFile::exists(Own + "/MoxKeploOneCopyMutex"));
+    EXPECT_EQ(QDir(TmpRuntime())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList())
+        << "nothing of ours goes into the other user's folder";
+
+    QProcess Second;
+    Start(Second);
+    ASSERT_TRUE(Second.waitForFinished(Timeout));
+    EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Second.exitCode(), 0);
+    EXPECT_TRUE(WaitFor([&] { return ReadLog() == "open\n"; })) << ReadLog().toStdString();
+    EXPECT_EQ(First.state(), QProcess::Running);
+    Stop(First);
+}
+
+// When no folder closed to others can be had at all, the program runs without the guard and
+// says so at every start.
+TEST_F(ProgramTest, WithoutAnyPrivateFolderEveryStartRunsAndWarns) {
+    WithoutSessionRuntime();
+    // Both names are taken by plain files: neither folder can be made.
+    for (const QString& Blocker : {TmpRuntime(), Cache()}) {
+        QFile File(Blocker);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    }
+    const QString Warning =
+        MessageLogLine("warning", QStringLiteral("Кепломан"), UnguardedWarning) + '\n';
+
+    QProcess First;
+    Start(First);
+    ASSERT_TRUE(WaitFor([&] { return ReadLog() == Warning; })) << ReadLog().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(Database()); }));
+    EXPECT_EQ(First.state(), QProcess::Running);
+    QProcess Second;
+    Start(Second);
+    EXPECT_TRUE(WaitFor([&] { return ReadLog() == Warning + Warning; })) << ReadLog().toStdString();
+    // The second one stays: nothing told it of the first.
+    EXPECT_FALSE(Second.waitForFinished(1000));
+    EXPECT_EQ(Second.state(), QProcess::Running);
+    EXPECT_EQ(First.state(), QProcess::Running);
+    Stop(Second);
+    Stop(First);
+}
+
 // The shipped program, once running, writes no core file and cannot be raised to one (its
 // process is made non-dumpable in the same step; the start-up routine's test reads that back).
 TEST_F(ProgramTest, TheShippedProgramWritesNoCore) {
@@ -136,4 +164,4 @@ TEST_F(ProgramTest, TheShippedProgramWritesNoCore) {
 }
 
 } // namespace
-} // namespace keplo
+} // namespace keplo::test

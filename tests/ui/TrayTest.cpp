@@ -51,55 +51,59 @@ TEST_F(TrayTest, TheOpenActionFollowsTheTrayPassword) {
         {"on, no password, empty", true, "", true, Empty, true, false},
         {"on, no password, text", true, "", true, Wrong, false, true},
     };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        Messages.clear();
-        OpenWith(Case.TrayPwdOn, Cp(Case.Password));
-        if (Case.InTray) Main->MinimizeApp();
-        ASSERT_EQ(Main->AppMinimized(), Case.InTray);
-        bool HiddenWhileAsked = false;
-        auto Answer = [&](const QString& Text, const char* Button) {
-            ModalAnswers.push_back([&, Text, Button](QDialog& Dialog) {
-                HiddenWhileAsked = Main->isHidden();
-                TypeAndClick("edPwd", Text, Button)(Dialog);
-            });
-        };
-        switch (Case.Answer) {
-        case None:
-            break;
-        case Right:
-            Answer(QString::fromUtf8(Case.Password), "bbOk");
-            break;
-        case Wrong:
-            Answer("неверно", "bbOk");
-            break;
-        case Cancel:
-            Answer("Секрет", "bbCancel");
-            break;
-        case Empty:
-            Answer(Case.Password[0] ? "секрет" : "", "bbOk");
-            break;
+    // The same with or without a notification area: without one, the tray password still
+    // guards the way back.
+    for (const bool TrayAvailable : {true, false})
+        for (const TCase& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + (TrayAvailable ? "" : ", no tray"));
+            TTrayIcon::SetAvailableForTests(TrayAvailable);
+            Messages.clear();
+            OpenWith(Case.TrayPwdOn, Cp(Case.Password));
+            if (Case.InTray) Main->MinimizeApp();
+            ASSERT_EQ(Main->AppMinimized(), Case.InTray);
+            bool HiddenWhileAsked = false;
+            auto Answer = [&](const QString& Text, const char* Button) {
+                ModalAnswers.push_back([&, Text, Button](QDialog& Dialog) {
+                    HiddenWhileAsked = Main->isHidden();
+                    TypeAndClick("edPwd", Text, Button)(Dialog);
+                });
+            };
+            switch (Case.Answer) {
+            case None:
+                break;
+            case Right:
+                Answer(QString::fromUtf8(Case.Password), "bbOk");
+                break;
+            case Wrong:
+                Answer("неверно", "bbOk");
+                break;
+            case Cancel:
+                Answer("Секрет", "bbCancel");
+                break;
+            case Empty:
+                Answer(Case.Password[0] ? "секрет" : "", "bbOk");
+                break;
+            }
+            Main->mnuOpenClick();
+            EXPECT_EQ(ModalShows, Case.Answer == None ? 0 : 1);
+            if (Case.Answer != None) {
+                EXPECT_EQ(ModalDialogs.front(), "FTrayPwd");
+                // The window and its values stay out of sight until the right answer.
+                EXPECT_EQ(HiddenWhileAsked, Case.InTray);
+            }
+            EXPECT_EQ(Main->isVisible(), Case.Shown);
+            EXPECT_EQ(Main->tiTray->Active(), !Case.Shown);
+            ASSERT_EQ(Messages.size(), Case.WrongBox ? 1u : 0u);
+            if (Case.WrongBox) {
+                EXPECT_EQ(Messages[0].Text, "Пароль неверен!");
+                EXPECT_EQ(Messages[0].Type, mtError);
+                EXPECT_EQ(Messages[0].Owner, Main.get());
+            }
+            // Nothing of the answer stays in the dialog.
+            EXPECT_EQ(TrayPwd->edPwd->text(), "");
+            Main.reset();
+            TrayPwd.reset();
         }
-        Main->mnuOpenClick();
-        EXPECT_EQ(ModalShows, Case.Answer == None ? 0 : 1);
-        if (Case.Answer != None) {
-            EXPECT_EQ(ModalDialogs.front(), "FTrayPwd");
-            // The window and its values stay out of sight until the right answer.
-            EXPECT_EQ(HiddenWhileAsked, Case.InTray);
-        }
-        EXPECT_EQ(Main->isVisible(), Case.Shown);
-        EXPECT_EQ(Main->tiTray->Active(), !Case.Shown);
-        ASSERT_EQ(Messages.size(), Case.WrongBox ? 1u : 0u);
-        if (Case.WrongBox) {
-            EXPECT_EQ(Messages[0].Text, "Пароль неверен!");
-            EXPECT_EQ(Messages[0].Type, mtError);
-            EXPECT_EQ(Messages[0].Owner, Main.get());
-        }
-        // Nothing of the answer stays in the dialog.
-        EXPECT_EQ(TrayPwd->edPwd->text(), "");
-        Main.reset();
-        TrayPwd.reset();
-    }
 }
 
 TEST_F(TrayTest, ASecondOpenWhileTheDialogIsUpOnlyBringsItForward) {

@@ -2,6 +2,7 @@
 // the program opens it, is the topmost mapped window, in front of the window that opened it,
 // and its title on the display is exactly its caption.
 #include "UiTestSupport.h"
+#include "X11Windows.h"
 #include "X11WmSupport.h"
 
 #include "ui/Keplo.h"
@@ -18,48 +19,6 @@
 
 namespace keplo::test {
 namespace {
-
-xcb_connection_t* Connection() {
-    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return X11 ? X11->connection() : nullptr;
-}
-
-xcb_window_t Root() {
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
-}
-
-xcb_atom_t Atom(const char* Name) {
-    xcb_connection_t* C = Connection();
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, std::strlen(Name), Name), nullptr),
-        &std::free);
-    return Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// A property of the window as raw 32-bit values (windows, atoms) or as bytes.
-std::vector<std::uint32_t> Values32(xcb_window_t Window, const char* Property) {
-    xcb_connection_t* C = Connection();
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(
-        xcb_get_property_reply(
-            C, xcb_get_property(C, 0, Window, Atom(Property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
-            nullptr),
-        &std::free);
-    if (!Reply || Reply->format != 32) return {};
-    const auto* Data = static_cast<const std::uint32_t*>(xcb_get_property_value(Reply.get()));
-    return {Data, Data + xcb_get_property_value_length(Reply.get()) / 4};
-}
-
-QString Utf8Property(xcb_window_t Window, const char* Property) {
-    xcb_connection_t* C = Connection();
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(
-        xcb_get_property_reply(
-            C, xcb_get_property(C, 0, Window, Atom(Property), Atom("UTF8_STRING"), 0, 4096),
-            nullptr),
-        &std::free);
-    if (!Reply || Reply->format != 8) return QStringLiteral("<none>");
-    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(Reply.get())),
-                             xcb_get_property_value_length(Reply.get()));
-}
 
 // The children of a window, bottom to top, and its parent.
 struct TTree {

@@ -2,6 +2,7 @@
 // number of times and the window stays where the user left it; a maximised window stores its
 // normal rectangle; after a trip to the tray it comes back where it was.
 #include "UiTestSupport.h"
+#include "X11Windows.h"
 #include "X11WmSupport.h"
 
 #include <array>
@@ -17,52 +18,27 @@
 namespace keplo::test {
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* X, const char* Name) {
-    xcb_intern_atom_reply_t* Reply =
-        xcb_intern_atom_reply(X, xcb_intern_atom(X, 0, std::strlen(Name), Name), nullptr);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(Reply);
-    return Result;
-}
-
-// Sends a request about the window to the window manager, as a pager would (whose requests
-// it obeys); the request does not go through Qt.
-void SendToTheWindowManager(QWidget& Window, const char* Type, std::array<std::uint32_t, 5> Data) {
-    auto* Native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(Native, nullptr);
-    xcb_connection_t* X = Native->connection();
-    xcb_client_message_event_t Event{};
-    Event.response_type = XCB_CLIENT_MESSAGE;
-    Event.format = 32;
-    Event.window = static_cast<xcb_window_t>(Window.winId());
-    Event.type = Atom(X, Type);
-    for (std::size_t I = 0; I < Data.size(); ++I) Event.data.data32[I] = Data[I];
-    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(X)).data->root;
-    xcb_send_event(X, 0, Root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&Event));
-    xcb_flush(X);
+void AskAbout(QWidget& Window, const char* Type, std::array<std::uint32_t, 5> Data) {
+    ASSERT_NE(Connection(), nullptr);
+    SendToTheWindowManager(static_cast<xcb_window_t>(Window.winId()), Type, Data);
 }
 
 // The user drags the window: its frame's corner goes to the point.
 void MoveByTheWindowManager(QWidget& Window, QPoint FrameCorner) {
     // North-west gravity (the point is the frame's corner), x and y given, from a pager.
     constexpr std::uint32_t Flags = 1 | 1 << 8 | 1 << 9 | 2 << 12;
-    SendToTheWindowManager(Window, "_NET_MOVERESIZE_WINDOW",
-                           {Flags, static_cast<std::uint32_t>(FrameCorner.x()),
-                            static_cast<std::uint32_t>(FrameCorner.y()), 0, 0});
+    AskAbout(Window, "_NET_MOVERESIZE_WINDOW",
+             {Flags, static_cast<std::uint32_t>(FrameCorner.x()),
+              static_cast<std::uint32_t>(FrameCorner.y()), 0, 0});
 }
 
 // Asks the window manager to maximise the window, as its own key binding or a double click on
 // the title bar would: the request does not go through Qt.
 void MaximiseByTheWindowManager(QWidget& Window) {
-    auto* Native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(Native, nullptr);
-    xcb_connection_t* X = Native->connection();
+    ASSERT_NE(Connection(), nullptr);
     // Add both maximised states, as a pager asks.
-    SendToTheWindowManager(Window, "_NET_WM_STATE",
-                           {1, Atom(X, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                            Atom(X, "_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+    AskAbout(Window, "_NET_WM_STATE",
+             {1, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
 }
 
 class MainPlacementTest : public TUiTest {
