@@ -123,7 +123,7 @@ void TFMain::mnuOpenClick() {
     // Once the box has let go of its text, our copy is the only one, and wiping it wipes
     // what was typed.
     QString Answer = FTrayPwd->edPwd->text();
-    FTrayPwd->edPwd->clear();
+    ClearSecretBoxes({FTrayPwd->edPwd});
     const bool Right = Result != mrCancel && ToCp1251(Answer) == Pwd.Password;
     WipeText(Answer);
     if (Result == mrCancel) {

@@ -57,7 +57,7 @@ void TFTrayPwd::showEvent(QShowEvent* Event) {
 }
 
 void TFTrayPwd::FormShow() {
-    edPwd->clear();
+    ClearSecretBoxes({edPwd});
     edPwd->setFocus();
 }
 

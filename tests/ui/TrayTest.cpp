@@ -99,7 +99,11 @@ TEST_F(TrayTest, TheOpenActionFollowsTheTrayPassword) {
                 EXPECT_EQ(Messages[0].Type, mtError);
                 EXPECT_EQ(Messages[0].Owner, Main.get());
             }
-            // Nothing of the answer stays in the dialog.
+            // Nothing of the answer stays in the dialog, nor in its undo history.
+            EXPECT_EQ(TrayPwd->edPwd->text(), "");
+            // (A masked box offers no undo of a removal, but keeps it: unmasked, it would.)
+            TrayPwd->edPwd->setEchoMode(QLineEdit::Normal);
+            TrayPwd->edPwd->undo();
             EXPECT_EQ(TrayPwd->edPwd->text(), "");
             Main.reset();
             TrayPwd.reset();
