@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 
 namespace keplo {
@@ -53,7 +54,7 @@ void GeneratorStep(uint8_t* K, uint32_t* Out) {
 
 // Adds (or subtracts) the keystream to the block's 32 words; only the table v changes, the
 // starting i, j and t are read from the state and not written back.
-template <bool Decoding> inline void Code(uint32_t* State, uint8_t* Block) {
+template <bool Decoding> inline void Code(uint32_t* State, uint32_t* Block) {
     uint32_t* v = State + kTableWord;
     uint32_t i = State[0] & 0xFF, j = State[1] & 0xFF, t = State[3];
     for (int w = 0; w < kBlockWords; ++w) {
@@ -65,10 +66,40 @@ template <bool Decoding> inline void Code(uint32_t* State, uint8_t* Block) {
         t = x + y;
         v[128 + j] = t;
         j = (j + y) & 0xFF;
-        const uint32_t Word = LoadLE32(Block + 4 * w);
-        StoreLE32(Block + 4 * w, Decoding ? Word - (y + t1) : Word + (y + t1));
+        Block[w] = Decoding ? Block[w] - (y + t1) : Block[w] + (y + t1);
     }
 }
+
+// The block operations of the modes (crypto/BlockModes.h): a block as its 32 words. Each block
+// coded moves the generator state, so the modes' order of block operations is the keystream's.
+struct TScopOps {
+    static constexpr int kBlockSize = 4 * kBlockWords;
+    struct Block {
+        uint32_t w[kBlockWords];
+        friend Block operator^(const Block& X, const Block& Y) {
+            Block Z;
+            for (int n = 0; n < kBlockWords; ++n) Z.w[n] = X.w[n] ^ Y.w[n];
+            return Z;
+        }
+    };
+    uint32_t* State;
+    static Block Load(const uint8_t* Bytes) {
+        Block X;
+        for (int n = 0; n < kBlockWords; ++n) X.w[n] = LoadLE32(Bytes + 4 * n);
+        return X;
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        for (int n = 0; n < kBlockWords; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
+    }
+    Block Encrypt(Block X) const {
+        Code<false>(State, X.w);
+        return X;
+    }
+    Block Decrypt(Block X) const {
+        Code<true>(State, X.w);
+        return X;
+    }
+};
 
 } // namespace
 
@@ -113,13 +144,10 @@ void TCipher_SCOP::Init(const void* Key, int32_t Size, const void* Vector) {
     std::memcpy(KeySchedule() + kStateBytes, KeySchedule(), kStateBytes);
 }
 
-void TCipher_SCOP::EncodeBlock(uint8_t* Block) {
-    Code<false>(KeyScheduleAs<uint32_t>(), Block);
+static TScopOps BlockOpsOf(TCipher_SCOP& Cipher) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_SCOP::DecodeBlock(uint8_t* Block) {
-    Code<true>(KeyScheduleAs<uint32_t>(), Block);
-}
+template class TInlinedCipher<TCipher_SCOP>;
 
 void TCipher_SCOP::ResetFeedback() {
     TCipher::ResetFeedback();
