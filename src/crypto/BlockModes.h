@@ -88,9 +88,11 @@ template <class Ops> constexpr int32_t GroupBlocksOf() {
 }
 
 // cmECB one way over Blocks whole blocks: they do not chain, so groups go first where the
-// class codes groups that way, then the rest block by block.
+// class codes groups that way, then the rest block by block. Always inlined: called, it made
+// SAFER's cmECB a fifth slower.
 template <bool Decoding, class Ops>
-inline void CodeEcb(const Ops& O, const uint8_t* Source, uint8_t* Dest, int32_t Blocks) {
+[[gnu::always_inline]] inline void CodeEcb(const Ops& O, const uint8_t* Source, uint8_t* Dest,
+                                           int32_t Blocks) {
     constexpr int32_t B = Ops::kBlockSize, G = GroupBlocksOf<Ops>();
     int32_t n = 0;
     if constexpr (Decoding ? DecryptsGroups<Ops> : EncryptsGroups<Ops>) {
@@ -108,37 +110,6 @@ inline void CodeEcb(const Ops& O, const uint8_t* Source, uint8_t* Dest, int32_t 
         const typename Ops::Block X = O.Load(Source + B * n);
         O.Store(Dest + B * n, Decoding ? O.Decrypt(X) : O.Encrypt(X));
     }
-}
-
-// The decoding of cmCTS and cmCBC over Blocks whole blocks from the feedback F: P = D(C) xor F,
-// then F = Next(F, C). The decryptions do not chain, so groups go first where the class
-// decodes groups. The work block gets the last ciphertext block, read before an in-place
-// decoding overwrites it. Gives the feedback after the last block.
-template <class Ops, class TNext>
-inline typename Ops::Block DecodeChained(const Ops& O, const uint8_t* Source, uint8_t* Dest,
-                                         uint8_t* WorkBytes, int32_t Blocks, typename Ops::Block F,
-                                         const TNext& Next) {
-    using Block = typename Ops::Block;
-    constexpr int32_t B = Ops::kBlockSize, G = GroupBlocksOf<Ops>();
-    if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
-    int32_t n = 0;
-    if constexpr (DecryptsGroups<Ops>) {
-        for (; n + G <= Blocks; n += G) {
-            Block C[G], P[G];
-            for (int32_t k = 0; k < G; ++k) P[k] = C[k] = O.Load(Source + B * (n + k));
-            O.DecryptGroup(P);
-            for (int32_t k = 0; k < G; ++k) {
-                O.Store(Dest + B * (n + k), P[k] ^ F);
-                F = Next(F, C[k]);
-            }
-        }
-    }
-    for (; n < Blocks; ++n) {
-        const Block C = O.Load(Source + B * n);
-        O.Store(Dest + B * n, O.Decrypt(C) ^ F);
-        F = Next(F, C);
-    }
-    return F;
 }
 
 template <class Ops>
@@ -172,33 +143,74 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
         return;
     }
 
+    constexpr int32_t G = GroupBlocksOf<Ops>();
     const int32_t Blocks = Size / B;
     Block F = O.Load(FeedbackBytes);
+    int32_t n = 0;
     const auto In = [&](int32_t k) { return O.Load(Source + B * k); };
     const auto Out = [&](int32_t k, Block X) { O.Store(Dest + B * k, X); };
+    // G blocks from Source at block n into C and P, for a group decryption of P.
+    const auto InGroup = [&](Block* C, Block* P) {
+        for (int32_t k = 0; k < G; ++k) P[k] = C[k] = In(n + k);
+    };
 
+    // The decodings of cmCTS and cmCBC are written out each (rather than as one with the
+    // feedback rule as a parameter): merged, Blowfish's decoding of cmCTS, the road of every
+    // database load, ran an eighth slower.
     switch (Mode) {
     case cmCTS:
         if (!Decoding) {
-            for (int32_t n = 0; n < Blocks; ++n) {
+            for (; n < Blocks; ++n) {
                 const Block C = O.Encrypt(In(n) ^ F);
                 Out(n, C);
                 F = F ^ C;
             }
         } else {
-            F = DecodeChained(O, Source, Dest, WorkBytes, Blocks, F,
-                              [](const Block& X, const Block& C) { return X ^ C; });
+            // The work block ends up holding the last ciphertext block, read before an
+            // in-place decoding overwrites it.
+            if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
+            if constexpr (DecryptsGroups<Ops>) {
+                for (; n + G <= Blocks; n += G) {
+                    Block C[G], P[G];
+                    InGroup(C, P);
+                    O.DecryptGroup(P);
+                    for (int32_t k = 0; k < G; ++k) {
+                        Out(n + k, P[k] ^ F);
+                        F = F ^ C[k];
+                    }
+                }
+            }
+            for (; n < Blocks; ++n) {
+                const Block C = In(n);
+                Out(n, O.Decrypt(C) ^ F);
+                F = F ^ C;
+            }
         }
         break;
     case cmCBC:
         if (!Decoding) {
-            for (int32_t n = 0; n < Blocks; ++n) {
+            for (; n < Blocks; ++n) {
                 F = O.Encrypt(In(n) ^ F);
                 Out(n, F);
             }
         } else {
-            F = DecodeChained(O, Source, Dest, WorkBytes, Blocks, F,
-                              [](const Block&, const Block& C) { return C; });
+            if constexpr (DecryptsGroups<Ops>) {
+                for (; n + G <= Blocks; n += G) {
+                    Block C[G], P[G];
+                    InGroup(C, P);
+                    O.DecryptGroup(P);
+                    for (int32_t k = 0; k < G; ++k) {
+                        Out(n + k, P[k] ^ F);
+                        F = C[k];
+                    }
+                }
+            }
+            for (; n < Blocks; ++n) {
+                const Block C = In(n);
+                Out(n, O.Decrypt(C) ^ F);
+                F = C;
+            }
+            if (Blocks > 0) O.Store(WorkBytes, F); // the last ciphertext block
         }
         break;
     case cmECB:
@@ -208,14 +220,14 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
             CodeEcb<true>(O, Source, Dest, Blocks);
         break;
     case cmCTSMAC:
-        for (int32_t n = 0; n < Blocks; ++n) {
+        for (; n < Blocks; ++n) {
             const Block W = O.Encrypt(In(n) ^ F);
             F = F ^ W;
             if (n + 1 == Blocks) O.Store(WorkBytes, W);
         }
         break;
     default: // cmCBCMAC
-        for (int32_t n = 0; n < Blocks; ++n) F = O.Encrypt(In(n) ^ F);
+        for (; n < Blocks; ++n) F = O.Encrypt(In(n) ^ F);
         if (Blocks > 0) O.Store(WorkBytes, F);
         break;
     }

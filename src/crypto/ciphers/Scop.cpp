@@ -52,9 +52,11 @@ void GeneratorStep(uint8_t* K, uint32_t* Out) {
     StoreLE32(K + kGenStateByte + 12, (U[2] << 16) | (U[3] >> 16));
 }
 
-// Adds (or subtracts) the keystream to the block's 32 words; only the table v changes, the
-// starting i, j and t are read from the state and not written back.
-template <bool Decoding> inline void Code(uint32_t* State, uint32_t* Block) {
+// Adds (or subtracts) the keystream to the block's 32 words from In, into Out; only the table v
+// changes, the starting i, j and t are read from the state and not written back. In and Out
+// apart save the modes a copy of the block (a tenth of the time in cmECB).
+template <bool Decoding>
+[[gnu::always_inline]] inline void Code(uint32_t* State, const uint32_t* In, uint32_t* Out) {
     uint32_t* v = State + kTableWord;
     uint32_t i = State[0] & 0xFF, j = State[1] & 0xFF, t = State[3];
     for (int w = 0; w < kBlockWords; ++w) {
@@ -66,7 +68,7 @@ template <bool Decoding> inline void Code(uint32_t* State, uint32_t* Block) {
         t = x + y;
         v[128 + j] = t;
         j = (j + y) & 0xFF;
-        Block[w] = Decoding ? Block[w] - (y + t1) : Block[w] + (y + t1);
+        Out[w] = Decoding ? In[w] - (y + t1) : In[w] + (y + t1);
     }
 }
 
@@ -91,13 +93,15 @@ struct TScopOps {
     static void Store(uint8_t* Bytes, const Block& X) {
         for (int n = 0; n < kBlockWords; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
     }
-    Block Encrypt(Block X) const {
-        Code<false>(State, X.w);
-        return X;
+    Block Encrypt(const Block& X) const {
+        Block Y;
+        Code<false>(State, X.w, Y.w);
+        return Y;
     }
-    Block Decrypt(Block X) const {
-        Code<true>(State, X.w);
-        return X;
+    Block Decrypt(const Block& X) const {
+        Block Y;
+        Code<true>(State, X.w, Y.w);
+        return Y;
     }
 };
 
