@@ -1,8 +1,8 @@
 #pragma once
 // The eight modes with an algorithm's block routine inlined, for the CodeData override of a
 // cipher class: the feedback stays in registers in the algorithm's own word layout and there
-// is no virtual call or byte shuffling per block. It computes exactly what TCipher::CodeData
-// computes (the registry-wide cipher tests hold both to one model).
+// is no virtual call or byte shuffling per block. This is the one place the modes are written;
+// the tests hold it to a plain model of them (tests/crypto/CipherModel.h).
 //
 // Use: a class on TInlinedCipher (crypto/Cipher.h) gets its block routines and CodeData from
 //   TMyBlockOps BlockOpsOf(TCipher_My& Cipher) { return {Cipher.KeyScheduleAs<...>()}; }
@@ -69,6 +69,49 @@ template <class Lanes> struct TFourWordOps {
     void DecryptGroup(Block* X) const { Lanes::template Decrypt<kGroupBlocks>(K, X); }
 };
 
+// Whether the operations code groups of kGroupBlocks blocks at once, each way.
+template <class Ops>
+concept EncryptsGroups = requires(const Ops& X, typename Ops::Block* P) {
+    X.EncryptGroup(P);
+};
+template <class Ops>
+concept DecryptsGroups = requires(const Ops& X, typename Ops::Block* P) {
+    X.DecryptGroup(P);
+};
+
+// The blocks the modes take together where they do not chain: the class's group, or 1.
+template <class Ops> constexpr int32_t GroupBlocksOf() {
+    if constexpr (EncryptsGroups<Ops> || DecryptsGroups<Ops>)
+        return Ops::kGroupBlocks;
+    else
+        return 1;
+}
+
+// cmECB one way over Blocks whole blocks: they do not chain, so groups go first where the
+// class codes groups that way, then the rest block by block. Always inlined: called, it made
+// SAFER's cmECB a fifth slower.
+template <bool Decoding, class Ops>
+[[gnu::always_inline]] inline void CodeEcb(const Ops& O, const uint8_t* Source, uint8_t* Dest,
+                                           int32_t Blocks) {
+    constexpr int32_t B = Ops::kBlockSize, G = GroupBlocksOf<Ops>();
+    int32_t n = 0;
+    if constexpr (Decoding ? DecryptsGroups<Ops> : EncryptsGroups<Ops>) {
+        for (; n + G <= Blocks; n += G) {
+            typename Ops::Block X[G];
+            for (int32_t k = 0; k < G; ++k) X[k] = O.Load(Source + B * (n + k));
+            if constexpr (Decoding)
+                O.DecryptGroup(X);
+            else
+                O.EncryptGroup(X);
+            for (int32_t k = 0; k < G; ++k) O.Store(Dest + B * (n + k), X[k]);
+        }
+    }
+    for (; n < Blocks; ++n) {
+        const typename Ops::Block X = O.Load(Source + B * n);
+        O.Store(Dest + B * n, Decoding ? O.Decrypt(X) : O.Encrypt(X));
+    }
+}
+
 template <class Ops>
 inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source, uint8_t* Dest,
                            int32_t Size, bool Decoding) {
@@ -100,28 +143,20 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
         return;
     }
 
-    constexpr bool HasEncryptGroup = requires(const Ops& X, Block* P) {
-        X.EncryptGroup(P);
-    };
-    constexpr bool HasDecryptGroup = requires(const Ops& X, Block* P) {
-        X.DecryptGroup(P);
-    };
-    constexpr int32_t G = [] {
-        if constexpr (HasEncryptGroup || HasDecryptGroup)
-            return int32_t{Ops::kGroupBlocks};
-        else
-            return int32_t{1};
-    }();
+    constexpr int32_t G = GroupBlocksOf<Ops>();
     const int32_t Blocks = Size / B;
     Block F = O.Load(FeedbackBytes);
     int32_t n = 0;
     const auto In = [&](int32_t k) { return O.Load(Source + B * k); };
     const auto Out = [&](int32_t k, Block X) { O.Store(Dest + B * k, X); };
-    // G blocks from Source at block n into X.
-    const auto InGroup = [&](Block* X) {
-        for (int32_t k = 0; k < G; ++k) X[k] = In(n + k);
+    // G blocks from Source at block n into C and P, for a group decryption of P.
+    const auto InGroup = [&](Block* C, Block* P) {
+        for (int32_t k = 0; k < G; ++k) P[k] = C[k] = In(n + k);
     };
 
+    // The decodings of cmCTS and cmCBC are written out each (rather than as one with the
+    // feedback rule as a parameter): merged, Blowfish's decoding of cmCTS, the road of every
+    // database load, ran an eighth slower.
     switch (Mode) {
     case cmCTS:
         if (!Decoding) {
@@ -134,11 +169,10 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
             // The work block ends up holding the last ciphertext block, read before an
             // in-place decoding overwrites it.
             if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
-            if constexpr (HasDecryptGroup) {
+            if constexpr (DecryptsGroups<Ops>) {
                 for (; n + G <= Blocks; n += G) {
                     Block C[G], P[G];
-                    InGroup(C);
-                    for (int32_t k = 0; k < G; ++k) P[k] = C[k];
+                    InGroup(C, P);
                     O.DecryptGroup(P);
                     for (int32_t k = 0; k < G; ++k) {
                         Out(n + k, P[k] ^ F);
@@ -160,11 +194,10 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, F);
             }
         } else {
-            if constexpr (HasDecryptGroup) {
+            if constexpr (DecryptsGroups<Ops>) {
                 for (; n + G <= Blocks; n += G) {
                     Block C[G], P[G];
-                    InGroup(C);
-                    for (int32_t k = 0; k < G; ++k) P[k] = C[k];
+                    InGroup(C, P);
                     O.DecryptGroup(P);
                     for (int32_t k = 0; k < G; ++k) {
                         Out(n + k, P[k] ^ F);
@@ -181,27 +214,10 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
         }
         break;
     case cmECB:
-        if (!Decoding) {
-            if constexpr (HasEncryptGroup) {
-                for (; n + G <= Blocks; n += G) {
-                    Block X[G];
-                    InGroup(X);
-                    O.EncryptGroup(X);
-                    for (int32_t k = 0; k < G; ++k) Out(n + k, X[k]);
-                }
-            }
-            for (; n < Blocks; ++n) Out(n, O.Encrypt(In(n)));
-        } else {
-            if constexpr (HasDecryptGroup) {
-                for (; n + G <= Blocks; n += G) {
-                    Block X[G];
-                    InGroup(X);
-                    O.DecryptGroup(X);
-                    for (int32_t k = 0; k < G; ++k) Out(n + k, X[k]);
-                }
-            }
-            for (; n < Blocks; ++n) Out(n, O.Decrypt(In(n)));
-        }
+        if (!Decoding)
+            CodeEcb<false>(O, Source, Dest, Blocks);
+        else
+            CodeEcb<true>(O, Source, Dest, Blocks);
         break;
     case cmCTSMAC:
         for (; n < Blocks; ++n) {
@@ -218,8 +234,10 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
 
     const int32_t Tail = Size - B * Blocks;
     if (Tail > 0) {
-        // As TCipher::CodeData: a keystream block from the feedback; in the block MACs the
-        // tail then enters as one more block padded with 0x80 and zeros.
+        // A keystream block from the feedback, the same in both directions so that it decodes
+        // back (also in cmECB, where a block of its own could not be formed); in the block MACs
+        // the tail then enters as one more block padded with 0x80 and zeros, so that tails of
+        // different lengths differ.
         Source += B * Blocks;
         Dest += B * Blocks;
         Block W = O.Encrypt(F);

@@ -109,10 +109,9 @@ public:
 
     // The coding of EncodeData/DecodeData once the object is known to be initialised and
     // Size > 0: Size bytes from Source to Dest (equal or disjoint) in the current Mode,
-    // continuing from Feedback. The base runs the eight modes over EncodeBlock/DecodeBlock;
-    // a class may override it with its block routine inlined (crypto/BlockModes.h), which
-    // must compute exactly the same.
-    virtual void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding);
+    // continuing from Feedback. The eight modes are written once, in crypto/BlockModes.h, over
+    // a class's block operations; every class takes them from TInlinedCipher.
+    virtual void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) = 0;
 
     uint8_t* InitVector() { return FInitVector.get(); }
     uint8_t* Feedback() { return FFeedback.get(); }
@@ -133,8 +132,8 @@ private:
     std::unique_ptr<void, AlignedFree> FKeySchedule;
 };
 
-// The base of a cipher class whose block routines come from one set of block operations
-// (crypto/BlockModes.h): EncodeBlock and DecodeBlock code one block with them, CodeData runs the
+// The base of every cipher class: its block routines come from one set of block operations
+// (crypto/BlockModes.h), EncodeBlock and DecodeBlock code one block with them, CodeData runs the
 // inlined modes over them. TDerived is the class itself, TBase TCipher or a class of this kind
 // whose routines TDerived replaces. The class's .cpp defines the function that makes its
 // operations, BlockOpsOf(TDerived&) in namespace keplo, and instantiates the template for it
@@ -152,17 +151,16 @@ protected:
 
 // Declares the class-level member of a cipher class and its public constructor; the .cpp
 // defines ClassInfo with {"Name", BlockSize, KeySize, ScheduleSize, KnownAnswer,
-// &CreateCipherOf<Name>}. The class also declares the constructor that descendants use:
+// &CreateCipherOf<Name>}. The class also declares the constructor that descendants use; so a
+// variant that keeps its parent's block operations:
 //
-//   class TCipher_Blowfish : public TCipher {
-//       KEPLO_CIPHER_CLASS(TCipher_Blowfish)
+//   class TCipher_SAFER_K64 : public TCipher_SAFER {
+//       KEPLO_CIPHER_CLASS(TCipher_SAFER_K64)
 //   protected:
-//       TCipher_Blowfish(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-//           : TCipher(Class, std::move(Protection)) {}
+//       TCipher_SAFER_K64(TCipherClass Class, std::shared_ptr<TProtection> Protection)
+//           : TCipher_SAFER(Class, std::move(Protection)) {}
 //   public:
 //       void Init(const void* Key, int32_t Size, const void* Vector) override;
-//       void EncodeBlock(uint8_t* Block) override;
-//       void DecodeBlock(uint8_t* Block) override;
 //   };
 #define KEPLO_CIPHER_CLASS(Name)                                                                   \
 public:                                                                                            \

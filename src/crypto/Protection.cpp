@@ -52,19 +52,30 @@ void TProtection::CodeChunk(uint8_t* Buffer, int32_t Size, TCodeAction Action) {
     if (FChainedProtection) FChainedProtection->CodeChunk(Buffer, Size, Action);
 }
 
-int32_t TProtection::ProcessBuffer(void* Buffer, int32_t Size, TCodeAction Action) {
-    BeginCoding(Action);
+namespace {
+
+// Runs Body, then Close, also when Body fails; the caller then hears of Body's failure, not
+// of one that Close raises after it.
+template <class TBody, class TClose> void RunThenClose(const TBody& Body, const TClose& Close) {
     try {
-        CodeChunk(static_cast<uint8_t*>(Buffer), Size, Action);
+        Body();
     } catch (...) {
         try {
-            EndCoding(Action);
+            Close();
         } catch (...) {
             // the first failure is the one the caller hears of
         }
         throw;
     }
-    EndCoding(Action);
+    Close();
+}
+
+} // namespace
+
+int32_t TProtection::ProcessBuffer(void* Buffer, int32_t Size, TCodeAction Action) {
+    BeginCoding(Action);
+    RunThenClose([&] { CodeChunk(static_cast<uint8_t*>(Buffer), Size, Action); },
+                 [&] { EndCoding(Action); });
     return Size;
 }
 
@@ -103,60 +114,59 @@ void MoveTo(TStream& Stream, int64_t Position) {
     if (Stream.Position() != Position) Stream.SetPosition(Position);
 }
 
+// The run of ProcessStream over Source, into the stream that OpenDest gives once BeginCoding
+// has passed (never called for caCalculate, which only reads).
+void CodeStream(TProtection& P, TStream* Source, const std::function<TStream*()>& OpenDest,
+                int64_t DataSize, TCodeAction Action) {
+    if (DataSize < 0) {
+        DataSize = Source->Size();
+        Source->SetPosition(0);
+    }
+    P.BeginCoding(Action);
+    const int64_t Total = DataSize;
+    std::vector<uint8_t> Buffer;
+    RunThenClose(
+        [&] {
+            ReportProgress(&P, 0, Total);
+            const int32_t ChunkSize = ChunkSizeOf(P);
+            Buffer.assign(static_cast<std::size_t>(ChunkSize), 0);
+            // caCalculate only reads: its chunks are coded (a hash chained to a cipher absorbs
+            // the cipher's output) and never written back, so no destination is opened.
+            TStream* const Dest = Action == caCalculate ? nullptr : OpenDest();
+            int64_t SourcePos = Source->Position();
+            int64_t DestPos = Dest ? Dest->Position() : 0;
+            while (DataSize > 0) {
+                const auto Want = static_cast<int32_t>(std::min<int64_t>(DataSize, ChunkSize));
+                if (Dest) MoveTo(*Source, SourcePos);
+                const int32_t Got = ReadChunk(*Source, Buffer.data(), Want);
+                if (Dest) SourcePos = Source->Position();
+                if (Got <= 0) break;
+                P.CodeChunk(Buffer.data(), Got, Action);
+                if (Dest) {
+                    MoveTo(*Dest, DestPos);
+                    Dest->WriteBuffer(Buffer.data(), Got);
+                    DestPos = Dest->Position();
+                }
+                DataSize -= Got;
+                ReportProgress(&P, Total - DataSize, Total);
+            }
+        },
+        [&] {
+            ReportProgress(&P, 0, 0);
+            SecureWipe(Buffer.data(), Buffer.size());
+            Buffer = {};
+            P.EndCoding(Action);
+        });
+}
+
 } // namespace
 
 void TProtection::ProcessStream(TStream* Source, TStream* Dest, int64_t DataSize,
                                 TCodeAction Action) {
     if (Source == nullptr) return;
     if (Dest == nullptr) Dest = Source;
-    if (DataSize < 0) {
-        DataSize = Source->Size();
-        Source->SetPosition(0);
-    }
-    BeginCoding(Action);
-    const int64_t Total = DataSize;
-    std::vector<uint8_t> Buffer;
-    auto Close = [&] {
-        ReportProgress(this, 0, 0);
-        SecureWipe(Buffer.data(), Buffer.size());
-        Buffer = {};
-        EndCoding(Action);
-    };
-    try {
-        ReportProgress(this, 0, Total);
-        const int32_t ChunkSize = ChunkSizeOf(*this);
-        Buffer.assign(static_cast<std::size_t>(ChunkSize), 0);
-        int64_t SourcePos = Source->Position();
-        int64_t DestPos = Dest->Position();
-        while (DataSize > 0) {
-            const auto Want = static_cast<int32_t>(std::min<int64_t>(DataSize, ChunkSize));
-            int32_t Got;
-            if (Action == caCalculate) {
-                Got = ReadChunk(*Source, Buffer.data(), Want);
-                if (Got <= 0) break;
-                CodeChunk(Buffer.data(), Got, Action);
-            } else {
-                MoveTo(*Source, SourcePos);
-                Got = ReadChunk(*Source, Buffer.data(), Want);
-                SourcePos = Source->Position();
-                if (Got <= 0) break;
-                CodeChunk(Buffer.data(), Got, Action);
-                MoveTo(*Dest, DestPos);
-                Dest->WriteBuffer(Buffer.data(), Got);
-                DestPos = Dest->Position();
-            }
-            DataSize -= Got;
-            ReportProgress(this, Total - DataSize, Total);
-        }
-    } catch (...) {
-        try {
-            Close();
-        } catch (...) {
-            // the first failure is the one the caller hears of
-        }
-        throw;
-    }
-    Close();
+    CodeStream(
+        *this, Source, [Dest] { return Dest; }, DataSize, Action);
 }
 
 namespace {
@@ -181,39 +191,27 @@ bool SameFile(const std::string& A, const std::string& B) {
 void TProtection::ProcessFile(const std::string& Source, const std::string& Dest,
                               TCodeAction Action) {
     std::unique_ptr<TFileStream> SourceStream, DestStream;
-    TStream* Destination = nullptr;
-    const bool Blank = IsBlank(Dest);
-    if (!SameFile(Source, Dest) && (!Blank || Action == caCalculate)) {
-        SourceStream = std::make_unique<TFileStream>(Source, TFileMode::fmOpenRead);
-        if (Action == caCalculate) {
-            Destination = SourceStream.get();
-        } else {
-            DestStream = std::make_unique<TFileStream>(Dest, TFileMode::fmCreate);
-            Destination = DestStream.get();
-        }
-    } else {
-        // Coded in place: every chunk is written back over itself, so the length stays.
-        SourceStream = std::make_unique<TFileStream>(Source, TFileMode::fmOpenReadWrite);
-        Destination = SourceStream.get();
-    }
-    auto Close = [&] {
-        SourceStream.reset();
-        if (DestStream) {
-            DestStream->SetSize(DestStream->Position());
-            DestStream.reset();
-        }
+    // Coded in place, every chunk is written back over itself, so the length stays.
+    const bool InPlace = SameFile(Source, Dest) || (IsBlank(Dest) && Action != caCalculate);
+    SourceStream = std::make_unique<TFileStream>(Source, InPlace ? TFileMode::fmOpenReadWrite
+                                                                 : TFileMode::fmOpenRead);
+    // A separate destination is created only once the coding has begun, so that a protection
+    // that cannot code (a cipher without a key) fails before an existing file of that name is
+    // emptied. caCalculate never opens one.
+    const auto OpenDest = [&]() -> TStream* {
+        if (InPlace) return SourceStream.get();
+        DestStream = std::make_unique<TFileStream>(Dest, TFileMode::fmCreate);
+        return DestStream.get();
     };
-    try {
-        ProcessStream(SourceStream.get(), Destination, SourceStream->Size(), Action);
-    } catch (...) {
-        try {
-            Close();
-        } catch (...) {
-            // the first failure is the one the caller hears of
-        }
-        throw;
-    }
-    Close();
+    RunThenClose(
+        [&] { CodeStream(*this, SourceStream.get(), OpenDest, SourceStream->Size(), Action); },
+        [&] {
+            SourceStream.reset();
+            if (DestStream) {
+                DestStream->SetSize(DestStream->Position());
+                DestStream.reset();
+            }
+        });
 }
 
 std::string TProtection::ProcessString(const std::string& Value, TCodeAction Action,

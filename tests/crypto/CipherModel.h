@@ -1,10 +1,11 @@
 #pragma once
 // A second, plain implementation of the eight cipher modes, written byte by byte from their
 // definition over a cipher's own EncodeBlock/DecodeBlock. The tests hold the library's mode
-// code (the base's and every class's inlined one) to it.
+// code (crypto/BlockModes.h, in every class and form) to it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,25 +17,33 @@ namespace keplo::test {
 // The register and the coding of one chain of calls, as the modes define them.
 class TModeModel {
 public:
-    // Starts from the cipher's current Feedback; Cipher's block routines are used, never its
-    // modes.
-    explicit TModeModel(TCipher& Cipher)
+    // Starts from the cipher's current Feedback and WorkBlock; Cipher's block routines are
+    // used, never its modes. Without KeepSchedule a class whose schedule moves with every block
+    // (SCOP's generator) moves on as the model codes: Cipher is then a twin of the one under
+    // test, for a run of several calls that the test cannot interleave with the model's.
+    explicit TModeModel(TCipher& Cipher, bool KeepSchedule = true)
         : C(Cipher), B(static_cast<std::size_t>(Cipher.BlockSize())),
-          F(Cipher.Feedback(), Cipher.Feedback() + B) {}
+          F(Cipher.Feedback(), Cipher.Feedback() + B),
+          W(Cipher.WorkBlock(), Cipher.WorkBlock() + B), Keep(KeepSchedule) {}
 
     const TBytes& Feedback() const { return F; }
+    // The work block: the last keystream block (the byte modes and every tail), the last
+    // ciphertext block read (the decoding of cmCTS and cmCBC), the last block coded into the
+    // MAC (cmCTSMAC, cmCBCMAC); the encodings of cmCTS, cmCBC and cmECB leave it.
+    const TBytes& WorkBlock() const { return W; }
 
     // One call of EncodeData or DecodeData over In; the result is what Dest holds afterwards
     // when it started as Dest (the MAC modes leave it as it was).
     // The cipher's key schedule is left as the model found it: a class whose schedule moves
     // with every block (SCOP's generator) then codes from the same state as the model did.
     TBytes Code(TCipherMode Mode, bool Decoding, const TBytes& In, const TBytes& Dest) {
-        const TScheduleKeeper Keeper(C);
+        std::optional<TScheduleKeeper> Keeper;
+        if (Keep) Keeper.emplace(C);
         TBytes Out = Dest;
         const std::size_t Size = In.size();
         if (Mode == cmCFB || Mode == cmOFB || Mode == cmCFBMAC) {
             for (std::size_t i = 0; i < Size; ++i) {
-                const TBytes W = E(F);
+                W = E(F);
                 const uint8_t p = In[i];
                 const uint8_t o = static_cast<uint8_t>(p ^ W[0]);
                 uint8_t Next;
@@ -64,6 +73,7 @@ public:
                 } else {
                     Y = Xor(D(X), F);
                     F = Xor(X, F);
+                    W = X;
                 }
                 break;
             case cmCBC:
@@ -73,16 +83,19 @@ public:
                 } else {
                     Y = Xor(D(X), F);
                     F = X;
+                    W = X;
                 }
                 break;
             case cmECB:
                 Y = Decoding ? D(X) : E(X);
                 break;
             case cmCTSMAC:
-                F = Xor(E(Xor(X, F)), F);
+                W = E(Xor(X, F));
+                F = Xor(W, F);
                 break;
             default: // cmCBCMAC
                 F = E(Xor(X, F));
+                W = F;
                 break;
             }
             if (!Y.empty()) std::copy(Y.begin(), Y.end(), Out.begin() + Pos);
@@ -90,7 +103,7 @@ public:
         const std::size_t r = Size - Pos;
         if (r == 0) return Out;
         // The tail: a keystream block from the feedback, then the feedback moves on.
-        const TBytes W = E(F);
+        W = E(F);
         F = Xor(W, F);
         if (Mode == cmCTS || Mode == cmCBC || Mode == cmECB) {
             for (std::size_t i = 0; i < r; ++i)
@@ -101,8 +114,8 @@ public:
         TBytes Padded(B, 0);
         std::copy(In.begin() + Pos, In.end(), Padded.begin());
         Padded[r] = 0x80;
-        const TBytes W2 = E(Xor(F, Padded));
-        F = Mode == cmCTSMAC ? Xor(W2, F) : W2;
+        W = E(Xor(F, Padded));
+        F = Mode == cmCTSMAC ? Xor(W, F) : W;
         return Out;
     }
 
@@ -132,7 +145,8 @@ private:
 
     TCipher& C;
     std::size_t B;
-    TBytes F;
+    TBytes F, W;
+    bool Keep;
 };
 
 inline bool IsMacMode(TCipherMode Mode) {

@@ -2,7 +2,7 @@
 // base's rules here, just by being registered: its sizes, its known answer, the error before
 // a key, and every mode against a plain model of the modes over the class's own block
 // routines, in one call and in chunks, in place and out of place. The test-only classes run
-// the same checks over the base's own mode code.
+// the same checks with block sizes (and a group size) that no library class has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,6 +321,44 @@ TEST_P(EveryCipher, DriverRunsComeBackAndKeepTheirLength) {
             Cipher->ProcessBuffer(Again.data(), N, caEncode);
             Cipher->ProcessBuffer(Twice.data(), N, caEncode);
             EXPECT_EQ(Again, Twice);
+        }
+    }
+}
+
+// caCalculate encodes a buffer in place as EncodeData does (the MAC modes write nothing) and
+// goes on from where the chain stands, while a stream is coded in the driver's chunks and
+// never written back.
+TEST_P(EveryCipher, CalculateEncodesABufferInPlaceAndOnlyReadsAStream) {
+    const std::size_t Chunk = 4096 / B() * B();
+    for (TCipherMode Mode : kAllModes) {
+        SCOPED_TRACE(ModeName(Mode));
+        auto Cipher = Keyed(Mode);
+        for (std::size_t Size : {0, 1, 17, 4097, 9000}) {
+            SCOPED_TRACE("length " + std::to_string(Size));
+            const TBytes Plain = RandomBytes(Size, static_cast<unsigned>(Size + 5));
+            const auto N = static_cast<int32_t>(Size);
+            TModeModel Model(*Cipher);
+            const TBytes Expected = Model.Code(Mode, false, Plain, Plain);
+            TBytes Buffer = Plain;
+            EXPECT_EQ(Cipher->ProcessBuffer(Buffer.data(), N, caCalculate), N);
+            ASSERT_EQ(Buffer, Expected);
+            ASSERT_EQ(FeedbackOf(*Cipher), Model.Feedback());
+
+            // The stream's chunks modelled over a twin of the cipher.
+            auto Twin = Keyed(Mode);
+            TModeModel Streamed(*Twin, false);
+            for (std::size_t Pos = 0; Pos < Size; Pos += Chunk) {
+                const TBytes In(Plain.begin() + Pos, Plain.begin() + std::min(Size, Pos + Chunk));
+                Streamed.Code(Mode, false, In, In);
+            }
+            auto Streaming = Keyed(Mode);
+            TMemoryStream Source, Dest;
+            Source.WriteBuffer(Plain.data(), N);
+            Dest.WriteBuffer("dest", 4);
+            Streaming->ProcessStream(&Source, &Dest, -1, caCalculate);
+            ASSERT_EQ(TBytes(Source.Memory(), Source.Memory() + Size), Plain);
+            ASSERT_EQ(Dest.Size(), 4);
+            ASSERT_EQ(FeedbackOf(*Streaming), Streamed.Feedback());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CipherModel.h"
+#include "ReferenceHashes.h"
 #include "TestCiphers.h"
 #include "Vectors.h"
 #include "crypto/ciphers/Blowfish.h"
@@ -177,7 +178,7 @@ TEST_F(KeyedBlowfish, MacRunsStartFromTheVectorWhileDirectCallsContinue) {
     EXPECT_NE(F(), Mac);
 }
 
-TEST_F(KeyedBlowfish, CalculateContinuesTheChainAndLeavesTheBuffer) {
+TEST_F(KeyedBlowfish, CalculateEncodesInPlaceAndContinuesTheChain) {
     for (TCipherMode Mode : {cmCTS, cmCBCMAC, cmCFB}) {
         SCOPED_TRACE(ModeName(Mode));
         Cipher.Mode = Mode;
@@ -185,12 +186,14 @@ TEST_F(KeyedBlowfish, CalculateContinuesTheChainAndLeavesTheBuffer) {
         const TBytes Data = Counting(8203);
         TBytes Buffer = Data;
         Cipher.ProcessBuffer(Buffer.data(), 8203, caCalculate);
-        EXPECT_EQ(Buffer, Data);
         const TBytes After = F();
-        // The same feedback as one direct call over the data.
+        // The same bytes and feedback as one direct call over the data in place; the MAC
+        // mode writes nothing.
         Cipher.ResetFeedback();
         TBytes Copy = Data;
         Cipher.EncodeData(Copy.data(), Copy.data(), 8203);
+        EXPECT_EQ(Buffer, Copy);
+        EXPECT_EQ(Buffer == Data, Mode == cmCBCMAC);
         EXPECT_EQ(After, F());
         // And a second calculation continues from there instead of from the vector.
         Cipher.ProcessBuffer(Buffer.data(), 8, caCalculate);
@@ -304,6 +307,79 @@ TEST(CipherChain, AChainedProtectionCodesFirstAndDecodesLast) {
     EXPECT_EQ(Buffer, Expected);
     Outer->ProcessBuffer(Buffer.data(), 37, caDecode);
     EXPECT_EQ(Buffer, Data);
+}
+
+// ---- caCalculate through chains ----
+
+// Blowfish keyed as InitKey keys it from Password, with the key derived here: the reference
+// RIPEMD-256 digest of the password, all 32 bytes; no vector, so the vector is E(8 x 0xFF).
+std::shared_ptr<TCipher_Blowfish> BlowfishOfPassword(const std::string& Password) {
+    const std::string Key = ReferenceRipeMD256(Password);
+    auto Cipher = std::make_shared<TCipher_Blowfish>();
+    Cipher->Init(Key.data(), 32, nullptr);
+    return Cipher;
+}
+
+// One cmCTS run from the vector over Data by the plain model, as caScramble runs (and as
+// caCalculate runs from a feedback standing at the vector).
+std::string CtsFromTheVector(const std::string& Password, const std::string& Data) {
+    auto Blocks = BlowfishOfPassword(Password);
+    TModeModel Model(*Blocks);
+    const TBytes In(Data.begin(), Data.end());
+    const TBytes Out = Model.Code(cmCTS, false, In, In);
+    return std::string(Out.begin(), Out.end());
+}
+
+std::string DigestString(THash& Hash) {
+    return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
+                       static_cast<std::size_t>(Hash.DigestSize()));
+}
+
+TEST(CipherCalculate, OneZeroByteUnderThePasswordKGives68) {
+    auto Cipher = TCipher::New<TCipher_Blowfish>("k");
+    ASSERT_EQ(Cipher->Mode, cmCTS);
+    uint8_t Byte = 0x00;
+    EXPECT_EQ(Cipher->ProcessBuffer(&Byte, 1, caCalculate), 1);
+    // A tail alone: the byte xor the first byte of E(V).
+    auto Blocks = BlowfishOfPassword("k");
+    TBytes W(Blocks->InitVector(), Blocks->InitVector() + 8);
+    Blocks->EncodeBlock(W.data());
+    EXPECT_EQ(Byte, W[0]);
+    EXPECT_EQ(Byte, 0x68);
+    EXPECT_EQ(ToHex(CtsFromTheVector("k", std::string(1, '\0'))), "68");
+}
+
+// The hash absorbs what the cipher made of the data, and the cipher then scrambles the
+// finished digest from its vector.
+TEST(CipherCalculate, AHashChainedToACipherDigestsTheCiphersOutput) {
+    const std::string Message = "message, somewhat longer than one block or two";
+    const std::string Coded = CtsFromTheVector("k", Message);
+    const std::string Expected = CtsFromTheVector("k", ReferenceRipeMD256(Coded));
+    auto Cipher = TCipher::New<TCipher_Blowfish>("k");
+    THash_RipeMD256 Hash(Cipher);
+    std::string Buffer = Message;
+    Hash.ProcessBuffer(Buffer.data(), static_cast<int32_t>(Buffer.size()), caCalculate);
+    EXPECT_EQ(ToHex(Buffer), ToHex(Coded)); // the buffer is coded in place
+    EXPECT_EQ(ToHex(DigestString(Hash)), ToHex(Expected));
+    // A string or a stream is only read, and gives the same digest.
+    EXPECT_EQ(Hash.ProcessString(Message, caCalculate, 1), Message);
+    EXPECT_EQ(ToHex(DigestString(Hash)), ToHex(Expected));
+}
+
+// A TMAC keys the hash with its password's digest as the cipher scrambles it, the hash absorbs
+// the cipher's output, and the cipher seals the finished digest.
+TEST(CipherCalculate, ASealingMacDigestsTheCiphersOutput) {
+    const std::string Message = "message";
+    const std::string Key = CtsFromTheVector("k", ReferenceRipeMD256("mac-pw"));
+    const std::string Expected =
+        CtsFromTheVector("k", ReferenceRipeMD256(CtsFromTheVector("k", Message), Key));
+    auto Mac = std::make_shared<TMAC>("mac-pw", TCipher::New<TCipher_Blowfish>("k"));
+    THash_RipeMD256 Hash(Mac);
+    std::string Buffer = Message;
+    Hash.ProcessBuffer(Buffer.data(), 7, caCalculate);
+    EXPECT_EQ(ToHex(DigestString(Hash)), ToHex(Expected));
+    EXPECT_EQ(Hash.ProcessString(Message, caCalculate, 1), Message);
+    EXPECT_EQ(ToHex(DigestString(Hash)), ToHex(Expected));
 }
 
 } // namespace

@@ -284,6 +284,35 @@ TEST_F(TempFiles, CodingBeforeAnyKeyRaisesError3) {
     }
     EXPECT_FALSE(ProgressHandler);
     EXPECT_EQ(Read(Path("plain")), Counting(100));
+    // A coding that cannot begin touches no destination: none is created ...
+    EXPECT_FALSE(std::filesystem::exists(Path("coded")));
+}
+
+// ... and an existing one keeps its bytes, also when the cipher that cannot code is chained to
+// the protection that runs the file.
+TEST_F(TempFiles, CodingBeforeAKeyLeavesAnExistingDestination) {
+    const TBytes Kept = Counting(5000);
+    Write(Path("plain"), Counting(100));
+    Write(Path("dest"), Kept);
+    auto Unkeyed = std::make_shared<TCipher_Blowfish>();
+    THash_RipeMD256 Chained(Unkeyed);
+    for (TCodeAction Action : {caEncode, caDecode, caScramble, caWipe}) {
+        SCOPED_TRACE(int(Action));
+        for (TProtection* P :
+             {static_cast<TProtection*>(Unkeyed.get()), static_cast<TProtection*>(&Chained)}) {
+            try {
+                P->ProcessFile(Path("plain"), Path("dest"), Action);
+                ADD_FAILURE() << "coded without a key";
+            } catch (const ECipherException& E) {
+                EXPECT_EQ(E.ErrorNumber, 3);
+            }
+            EXPECT_EQ(Read(Path("dest")), Kept);
+            EXPECT_EQ(Read(Path("plain")), Counting(100));
+        }
+    }
+    TCipherManager CM;
+    EXPECT_THROW(CM.DecipherFile(Path("plain"), Path("dest")), ECipherException);
+    EXPECT_EQ(Read(Path("dest")), Kept);
 }
 
 } // namespace

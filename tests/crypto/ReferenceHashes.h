@@ -68,7 +68,9 @@ inline std::string ReferenceMD4(const std::string& Message) {
     return WordsLE(H, 4);
 }
 
-inline std::string ReferenceRipeMD256(const std::string& Message) {
+// Key, when given, is 32 bytes xored into the starting state words (least significant byte
+// first), as a keying MAC does.
+inline std::string ReferenceRipeMD256(const std::string& Message, const std::string& Key = {}) {
     static const int kR[64] = {0, 1,  2,  3,  4,  5,  6,  7, 8,  9, 10, 11, 12, 13, 14, 15,
                                7, 4,  13, 1,  10, 6,  15, 3, 12, 0, 9,  5,  2,  14, 11, 8,
                                3, 10, 14, 4,  9,  15, 8,  1, 2,  7, 0,  6,  13, 11, 5,  12,
@@ -101,6 +103,10 @@ inline std::string ReferenceRipeMD256(const std::string& Message) {
     };
     uint32_t H[8] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
                      0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567};
+    if (Key.size() == 32)
+        for (int i = 0; i < 8; ++i)
+            for (int b = 0; b < 4; ++b)
+                H[i] ^= uint32_t(static_cast<uint8_t>(Key[4 * i + b])) << (8 * b);
     const std::string M = PadLE(Message);
     for (std::size_t Pos = 0; Pos < M.size(); Pos += 64) {
         uint32_t X[16];

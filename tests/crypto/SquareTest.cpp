@@ -120,7 +120,7 @@ TEST(Square, DecodeBlockInvertsEncodeBlock) {
 }
 
 // Two blocks side by side where blocks do not chain (cmECB both ways; the decoding of cmCTS
-// and cmCBC is held to the base's modes in InlineModesTest): each block as EncodeBlock alone.
+// and cmCBC is held to the plain model in InlineModesTest): each block as EncodeBlock alone.
 TEST(Square, EcbGroupsMatchSingleBlocks) {
     for (uint32_t Seed : {1u, 2u})
         test::ExpectEcbMatchesSingleBlocks(

@@ -1,6 +1,9 @@
 #include "TestCiphers.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "crypto/BlockModes.h"
 
 namespace keplo::test {
 
@@ -10,6 +13,57 @@ constexpr int kRounds = 4;
 uint8_t Rotl3(uint8_t X) {
     return static_cast<uint8_t>((X << 3) | (X >> 5));
 }
+
+// The permutation over blocks of B bytes under a schedule of S bytes.
+template <int B, int S> struct TTestBlockOps {
+    static constexpr int kBlockSize = B;
+    struct Block {
+        uint8_t X[B];
+        friend Block operator^(const Block& L, const Block& R) {
+            Block Z;
+            for (int i = 0; i < B; ++i) Z.X[i] = static_cast<uint8_t>(L.X[i] ^ R.X[i]);
+            return Z;
+        }
+    };
+    const uint8_t* K;
+
+    static Block Load(const uint8_t* Bytes) {
+        Block Z;
+        std::memcpy(Z.X, Bytes, B);
+        return Z;
+    }
+    static void Store(uint8_t* Bytes, const Block& Z) { std::memcpy(Bytes, Z.X, B); }
+    Block Encrypt(Block Z) const {
+        uint8_t* X = Z.X;
+        for (int r = 0; r < kRounds; ++r) {
+            for (int i = 0; i < B; ++i) X[i] = static_cast<uint8_t>(X[i] + K[(r * B + i) % S]);
+            for (int i = 1; i < B; ++i) X[i] ^= Rotl3(X[i - 1]);
+            std::rotate(X, X + 1, X + B);
+        }
+        return Z;
+    }
+    Block Decrypt(Block Z) const {
+        uint8_t* X = Z.X;
+        for (int r = kRounds - 1; r >= 0; --r) {
+            std::rotate(X, X + B - 1, X + B);
+            for (int i = B - 1; i >= 1; --i) X[i] ^= Rotl3(X[i - 1]);
+            for (int i = 0; i < B; ++i) X[i] = static_cast<uint8_t>(X[i] - K[(r * B + i) % S]);
+        }
+        return Z;
+    }
+};
+
+// The same, also G blocks at once (one after the other: only the modes' grouping is under test).
+template <int B, int S, int G> struct TTestGroupOps : TTestBlockOps<B, S> {
+    static constexpr int kGroupBlocks = G;
+    void EncryptGroup(typename TTestGroupOps::Block* Blocks) const {
+        for (int n = 0; n < G; ++n) Blocks[n] = this->Encrypt(Blocks[n]);
+    }
+    void DecryptGroup(typename TTestGroupOps::Block* Blocks) const {
+        for (int n = 0; n < G; ++n) Blocks[n] = this->Decrypt(Blocks[n]);
+    }
+};
+
 } // namespace
 
 const TCipherClassInfo TCipher_TestWide::ClassInfo = {
@@ -19,35 +73,27 @@ const TCipherClassInfo TCipher_TestOdd::ClassInfo = {
     "TCipher_TestOdd", 5, 7, 20, nullptr, &CreateCipherOf<TCipher_TestOdd>,
 };
 
-void TTestCipher::Init(const void* Key, int32_t Size, const void* Vector) {
+template <class TDerived>
+void TTestCipher<TDerived>::Init(const void* Key, int32_t Size, const void* Vector) {
     ++InitCalls;
-    CheckKeySize(Size);
+    this->CheckKeySize(Size);
     const auto* K = static_cast<const uint8_t*>(Key);
-    for (int32_t j = 0; j < ScheduleSize(); ++j)
-        KeySchedule()[j] = static_cast<uint8_t>((Size ? K[j % Size] : 0) ^ (j * 37));
-    SetInitVector(Vector);
+    for (int32_t j = 0; j < this->ScheduleSize(); ++j)
+        this->KeySchedule()[j] = static_cast<uint8_t>((Size ? K[j % Size] : 0) ^ (j * 37));
+    this->SetInitVector(Vector);
 }
 
-void TTestCipher::EncodeBlock(uint8_t* X) {
-    const int32_t B = BlockSize();
-    const uint8_t* K = KeySchedule();
-    for (int r = 0; r < kRounds; ++r) {
-        for (int32_t i = 0; i < B; ++i)
-            X[i] = static_cast<uint8_t>(X[i] + K[(r * B + i) % ScheduleSize()]);
-        for (int32_t i = 1; i < B; ++i) X[i] ^= Rotl3(X[i - 1]);
-        std::rotate(X, X + 1, X + B);
-    }
+static TTestBlockOps<16, 64> BlockOpsOf(TCipher_TestWide& Cipher) {
+    return {Cipher.KeySchedule()};
+}
+static TTestGroupOps<5, 20, 3> BlockOpsOf(TCipher_TestOdd& Cipher) {
+    return {{Cipher.KeySchedule()}};
 }
 
-void TTestCipher::DecodeBlock(uint8_t* X) {
-    const int32_t B = BlockSize();
-    const uint8_t* K = KeySchedule();
-    for (int r = kRounds - 1; r >= 0; --r) {
-        std::rotate(X, X + B - 1, X + B);
-        for (int32_t i = B - 1; i >= 1; --i) X[i] ^= Rotl3(X[i - 1]);
-        for (int32_t i = 0; i < B; ++i)
-            X[i] = static_cast<uint8_t>(X[i] - K[(r * B + i) % ScheduleSize()]);
-    }
-}
+template class TTestCipher<TCipher_TestWide>;
+template class TTestCipher<TCipher_TestOdd>;
 
 } // namespace keplo::test
+
+template class keplo::TInlinedCipher<keplo::test::TCipher_TestWide>;
+template class keplo::TInlinedCipher<keplo::test::TCipher_TestOdd>;

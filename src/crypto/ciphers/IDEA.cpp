@@ -60,7 +60,9 @@ static TIDEAOps BlockOpsOf(TCipher_IDEA& Cipher) {
 template class TInlinedCipher<TCipher_IDEA>;
 
 // Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
-// and cmCBC decoding) eight of them are coded at once; the rest goes block by block.
+// and cmCBC decoding) eight of them are coded at once; the rest goes block by block. This
+// stays here rather than in group operations for the shared modes: those hand the blocks over
+// in the word layout of the chained path, and the conversions cost a fifth of the speed.
 void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
 #if defined(__SSE2__)
     const uint16_t* EncKeys = KeyScheduleAs<uint16_t>();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Wipe.h"
+#include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 
 namespace keplo {
@@ -51,9 +52,11 @@ void GeneratorStep(uint8_t* K, uint32_t* Out) {
     StoreLE32(K + kGenStateByte + 12, (U[2] << 16) | (U[3] >> 16));
 }
 
-// Adds (or subtracts) the keystream to the block's 32 words; only the table v changes, the
-// starting i, j and t are read from the state and not written back.
-template <bool Decoding> inline void Code(uint32_t* State, uint8_t* Block) {
+// Adds (or subtracts) the keystream to the block's 32 words from In, into Out; only the table v
+// changes, the starting i, j and t are read from the state and not written back. In and Out
+// apart save the modes a copy of the block (a tenth of the time in cmECB).
+template <bool Decoding>
+[[gnu::always_inline]] inline void Code(uint32_t* State, const uint32_t* In, uint32_t* Out) {
     uint32_t* v = State + kTableWord;
     uint32_t i = State[0] & 0xFF, j = State[1] & 0xFF, t = State[3];
     for (int w = 0; w < kBlockWords; ++w) {
@@ -65,10 +68,42 @@ template <bool Decoding> inline void Code(uint32_t* State, uint8_t* Block) {
         t = x + y;
         v[128 + j] = t;
         j = (j + y) & 0xFF;
-        const uint32_t Word = LoadLE32(Block + 4 * w);
-        StoreLE32(Block + 4 * w, Decoding ? Word - (y + t1) : Word + (y + t1));
+        Out[w] = Decoding ? In[w] - (y + t1) : In[w] + (y + t1);
     }
 }
+
+// The block operations of the modes (crypto/BlockModes.h): a block as its 32 words. Each block
+// coded moves the generator state, so the modes' order of block operations is the keystream's.
+struct TScopOps {
+    static constexpr int kBlockSize = 4 * kBlockWords;
+    struct Block {
+        uint32_t w[kBlockWords];
+        friend Block operator^(const Block& X, const Block& Y) {
+            Block Z;
+            for (int n = 0; n < kBlockWords; ++n) Z.w[n] = X.w[n] ^ Y.w[n];
+            return Z;
+        }
+    };
+    uint32_t* State;
+    static Block Load(const uint8_t* Bytes) {
+        Block X;
+        for (int n = 0; n < kBlockWords; ++n) X.w[n] = LoadLE32(Bytes + 4 * n);
+        return X;
+    }
+    static void Store(uint8_t* Bytes, const Block& X) {
+        for (int n = 0; n < kBlockWords; ++n) StoreLE32(Bytes + 4 * n, X.w[n]);
+    }
+    Block Encrypt(const Block& X) const {
+        Block Y;
+        Code<false>(State, X.w, Y.w);
+        return Y;
+    }
+    Block Decrypt(const Block& X) const {
+        Block Y;
+        Code<true>(State, X.w, Y.w);
+        return Y;
+    }
+};
 
 } // namespace
 
@@ -113,13 +148,10 @@ void TCipher_SCOP::Init(const void* Key, int32_t Size, const void* Vector) {
     std::memcpy(KeySchedule() + kStateBytes, KeySchedule(), kStateBytes);
 }
 
-void TCipher_SCOP::EncodeBlock(uint8_t* Block) {
-    Code<false>(KeyScheduleAs<uint32_t>(), Block);
+static TScopOps BlockOpsOf(TCipher_SCOP& Cipher) {
+    return {Cipher.KeyScheduleAs<uint32_t>()};
 }
-
-void TCipher_SCOP::DecodeBlock(uint8_t* Block) {
-    Code<true>(KeyScheduleAs<uint32_t>(), Block);
-}
+template class TInlinedCipher<TCipher_SCOP>;
 
 void TCipher_SCOP::ResetFeedback() {
     TCipher::ResetFeedback();

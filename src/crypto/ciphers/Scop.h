@@ -7,16 +7,9 @@
 
 namespace keplo {
 
-class TCipher_SCOP : public TCipher {
-    KEPLO_CIPHER_CLASS(TCipher_SCOP)
-protected:
-    TCipher_SCOP(TCipherClass Class, std::shared_ptr<TProtection> Protection)
-        : TCipher(Class, std::move(Protection)) {}
-
-public:
+class TCipher_SCOP : public TInlinedCipher<TCipher_SCOP> {
+    KEPLO_INLINED_CIPHER_CLASS(TCipher_SCOP)
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-    void EncodeBlock(uint8_t* Block) override;
-    void DecodeBlock(uint8_t* Block) override;
     // The base's reset of the feedback, then the generator state of the end of Init.
     void ResetFeedback() override;
 };
