@@ -6,6 +6,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
@@ -61,14 +62,6 @@ bool InGroup(int Group, std::uint8_t Code) {
     default:
         return false;
     }
-}
-
-QPushButton* BitButton(QWidget* Parent, const char* Name, const QString& Caption, int Top) {
-    auto* Button = new QPushButton(Caption, Parent);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setGeometry(256, Top, 81, 25);
-    Button->setAutoDefault(false);
-    return Button;
 }
 
 } // namespace
@@ -169,14 +162,13 @@ TFGen::TFGen(QWidget* Owner) : TDialogForm(Owner) {
     Mono.setBold(true);
     edPassword->setFont(Mono);
 
-    bbOk = BitButton(this, "bbOk", QStringLiteral("OK"), 8);
-    bbOk->setIcon(GlyphIcon(TGlyph::Ok));
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), {256, 8, 81, 25});
     bbOk->setDefault(true);
-    bbHelp = BitButton(this, "bbHelp", QStringLiteral("Справка"), 40);
-    bbHelp->setIcon(GlyphIcon(TGlyph::Help));
-    bbCreate = BitButton(this, "bbCreate", QStringLiteral("Создать"), 138);
-    bbCopy = BitButton(this, "bbCopy", QStringLiteral("В буфер"), 170);
-    bbCopy->setIcon(GlyphIcon(TGlyph::Copy));
+    bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"),
+                       {256, 40, 81, 25});
+    bbCreate = BitButton(this, "bbCreate", QIcon(), QStringLiteral("Создать"), {256, 138, 81, 25});
+    bbCopy = BitButton(this, "bbCopy", GlyphIcon(TGlyph::Copy), QStringLiteral("В буфер"),
+                       {256, 170, 81, 25});
 
     // The groups, the length, then the buttons in their column.
     QWidget* Order[] = {cbCapLat, cbStrLat,   cbDig, cbCapRus, cbStrRus, cbSpec,

@@ -4,6 +4,7 @@
 #include "database/PwdDefs.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
@@ -121,15 +122,6 @@ private:
     }
 };
 
-QPushButton* BitButton(QWidget* Parent, const char* Name, const QIcon& Glyph,
-                       const QString& Caption, int Top) {
-    auto* Button = new QPushButton(Glyph, Caption, Parent);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setGeometry(216, Top, 81, 25);
-    Button->setAutoDefault(false);
-    return Button;
-}
-
 } // namespace
 
 SecureString CommentToCp1251(const QString& Text) {
@@ -168,11 +160,14 @@ TFItem::TFItem(TPwd& Database, QWidget* Owner) : TDialogForm(Owner), Pwd(Databas
     mmMemo->setTabChangesFocus(true);
     lbMemo->setBuddy(mmMemo);
 
-    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("ОК"), 8);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("ОК"), {216, 8, 81, 25});
     bbOk->setDefault(true);
-    bbCancel = BitButton(this, "bbCancel", GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"), 40);
-    bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"), 72);
-    bbPassword = BitButton(this, "bbPassword", ProgramIcon(), QStringLiteral("Пароль..."), 112);
+    bbCancel = BitButton(this, "bbCancel", GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"),
+                         {216, 40, 81, 25});
+    bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"),
+                       {216, 72, 81, 25});
+    bbPassword = BitButton(this, "bbPassword", ProgramIcon(), QStringLiteral("Пароль..."),
+                           {216, 112, 81, 25});
 
     auto On = [this](QPushButton* Button, void (TFItem::*Handler)()) {
         connect(Button, &QPushButton::clicked, this,

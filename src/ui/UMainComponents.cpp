@@ -3,6 +3,7 @@
 #include "ui/UMain.h"
 
 #include "platform/GlobalHotKey.h"
+#include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
@@ -26,16 +27,6 @@ namespace keplo {
 using namespace MainLayout;
 
 namespace {
-
-QPushButton* BitButton(QWidget* Parent, const char* Name, TGlyph Glyph, const QString& Caption,
-                       int Left, int Top) {
-    auto* Button = new QPushButton(GlyphIcon(Glyph), Caption, Parent);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setGeometry(Left, Top, 81, 25);
-    Button->setAutoDefault(false);
-    Button->setFocusPolicy(Qt::TabFocus);
-    return Button;
-}
 
 // Names Widget and places it: the first settings of most components.
 template <class TWidget> TWidget* Placed(TWidget* Widget, const char* Name, const QRect& Geometry) {
@@ -128,8 +119,9 @@ void TFMain::CreateComponents() {
         {&TFMain::bbExit, "bbExit", TGlyph::Exit, "Выход", 320, 41, "Выход из программы"},
     };
     for (const auto& B : Buttons) {
-        QPushButton* Button =
-            BitButton(plHolder, B.Name, B.Glyph, QString::fromUtf8(B.Caption), B.Left, B.Top);
+        QPushButton* Button = BitButton(plHolder, B.Name, GlyphIcon(B.Glyph),
+                                        QString::fromUtf8(B.Caption), {B.Left, B.Top, 81, 25});
+        Button->setFocusPolicy(Qt::TabFocus); // Tab reaches them; a click leaves the focus be
         Button->setToolTip(QString::fromUtf8(B.Hint));
         this->*B.Member = Button;
     }

@@ -3,6 +3,7 @@
 #include "database/PwdDefs.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
@@ -21,15 +22,6 @@ namespace {
 
 // The dialog has no help page of its own; the main window's page tells what moving does.
 constexpr int HelpContext = 10;
-
-QPushButton* BitButton(QWidget* Parent, const char* Name, TGlyph Glyph, const QString& Caption,
-                       int Left) {
-    auto* Button = new QPushButton(GlyphIcon(Glyph), Caption, Parent);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setGeometry(Left, 80, 81, 25);
-    Button->setAutoDefault(false);
-    return Button;
-}
 
 } // namespace
 
@@ -52,10 +44,12 @@ TFMove::TFMove(TPwd& Database, QWidget* Owner) : TDialogForm(Owner), Pwd(Databas
     cbSecs->setGeometry(8, 44, 257, 21);
     Label1->setBuddy(cbSecs);
 
-    bbOk = BitButton(this, "bbOk", TGlyph::Ok, QStringLiteral("OK"), 8);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), {8, 80, 81, 25});
     bbOk->setDefault(true);
-    bbCancel = BitButton(this, "bbCancel", TGlyph::Cancel, QStringLiteral("Отмена"), 96);
-    bbHelp = BitButton(this, "bbHelp", TGlyph::Help, QStringLiteral("Справка"), 184);
+    bbCancel = BitButton(this, "bbCancel", GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"),
+                         {96, 80, 81, 25});
+    bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"),
+                       {184, 80, 81, 25});
 
     setTabOrder(cbSecs, bbOk);
     setTabOrder(bbOk, bbCancel);

@@ -3,6 +3,7 @@
 #include "database/PwdDefs.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
@@ -27,15 +28,6 @@ constexpr int HelpContext = 70;
 // The label of field row k (1 to 6) stands at this top; its boxes 16 pixels lower.
 constexpr int RowTop(int Row) {
     return 8 + 40 * Row;
-}
-
-QPushButton* BitButton(QWidget* Parent, const char* Name, TGlyph Glyph, const QString& Caption,
-                       int Left) {
-    auto* Button = new QPushButton(GlyphIcon(Glyph), Caption, Parent);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setGeometry(Left, 296, 75, 25);
-    Button->setAutoDefault(false);
-    return Button;
 }
 
 } // namespace
@@ -84,10 +76,12 @@ TFSec::TFSec(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
         for (const QString& Name : FieldKindNames) cbKind[K]->addItem(Name);
     }
 
-    bbOk = BitButton(this, "bbOk", TGlyph::Ok, QStringLiteral("OK"), 8);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), {8, 296, 75, 25});
     bbOk->setDefault(true);
-    bbCancel = BitButton(this, "bbCancel", TGlyph::Cancel, QStringLiteral("Отмена"), 95);
-    bbHelp = BitButton(this, "bbHelp", TGlyph::Help, QStringLiteral("Справка"), 182);
+    bbCancel = BitButton(this, "bbCancel", GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"),
+                         {95, 296, 75, 25});
+    bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"),
+                       {182, 296, 75, 25});
 
     // The tab order: the title, the count, then every row's caption and kind, the buttons.
     QWidget* Previous = edTitle;

@@ -3,6 +3,7 @@
 #include "base/Wipe.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
@@ -36,15 +37,6 @@ constexpr int ButtonWidth = 103;
 template <class TText> void WipeText(TText& Text) {
     SecureWipe(Text.data(), Text.size());
     Text.clear();
-}
-
-QPushButton* BitButton(QWidget* Parent, const char* Name, const QIcon& Glyph,
-                       const QString& Caption, int Left, int Top, int Width) {
-    auto* Button = new QPushButton(Glyph, Caption, Parent);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setGeometry(Left, Top, Width, 25);
-    Button->setAutoDefault(false);
-    return Button;
 }
 
 // The glyph of the narrow move buttons: a filled arrow head, up or down.
@@ -121,19 +113,20 @@ TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     lbSects->setSortingEnabled(false);
     lbSections->setBuddy(lbSects);
 
-    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), ButtonLeft, 24,
-                     ButtonWidth);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"),
+                     {ButtonLeft, 24, ButtonWidth, 25});
     bbOk->setDefault(true);
     bbHelp = BitButton(this, "bbHelp", GlyphIcon(TGlyph::Help), QStringLiteral("Справка"),
-                       ButtonLeft, 56, ButtonWidth);
-    bbAdd = BitButton(this, "bbAdd", GlyphIcon(TGlyph::Add), QStringLiteral("Добавить"), ButtonLeft,
-                      96, ButtonWidth);
+                       {ButtonLeft, 56, ButtonWidth, 25});
+    bbAdd = BitButton(this, "bbAdd", GlyphIcon(TGlyph::Add), QStringLiteral("Добавить"),
+                      {ButtonLeft, 96, ButtonWidth, 25});
     bbEdit = BitButton(this, "bbEdit", GlyphIcon(TGlyph::Edit), QStringLiteral("Править"),
-                       ButtonLeft, 128, ButtonWidth);
+                       {ButtonLeft, 128, ButtonWidth, 25});
     bbDel = BitButton(this, "bbDel", GlyphIcon(TGlyph::Delete), QStringLiteral("Удалить"),
-                      ButtonLeft, 160, ButtonWidth);
-    bbUp = BitButton(this, "bbUp", ArrowGlyph(true), QString(), ButtonLeft, 200, 49);
-    bbDown = BitButton(this, "bbDown", ArrowGlyph(false), QString(), ButtonLeft + 54, 200, 49);
+                      {ButtonLeft, 160, ButtonWidth, 25});
+    bbUp = BitButton(this, "bbUp", ArrowGlyph(true), QString(), {ButtonLeft, 200, 49, 25});
+    bbDown =
+        BitButton(this, "bbDown", ArrowGlyph(false), QString(), {ButtonLeft + 54, 200, 49, 25});
     bbUp->setAccessibleName(QStringLiteral("Выше"));
     bbDown->setAccessibleName(QStringLiteral("Ниже"));
 

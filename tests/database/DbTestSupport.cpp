@@ -147,4 +147,8 @@ std::optional<std::string> TextFromChild(TChildUser User,
     return Text;
 }
 
+Snapshot::Snapshot(const TPwd& Pwd)
+    : FileName(Pwd.FileName), Password(Pwd.Password), Sections(Pwd.Sections), Items(Pwd.Items),
+      SectionCount(Pwd.SectionCount), ItemCount(Pwd.ItemCount) {}
+
 } // namespace keplo::test

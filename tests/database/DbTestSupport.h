@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the database file tests: whole-file reads and writes (the private folder per
-// test comes from TempFolder.h), and a child process that runs without root's privileges.
+// Helpers of the database tests: whole-file reads and writes (the private folder per test
+// comes from TempFolder.h), a child process that runs without root's privileges, and a copy
+// of what a database holds.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "database/PwdDefs.h"
 
 namespace keplo::test {
 
@@ -38,5 +40,16 @@ constexpr uid_t OtherUser = 65534;
 // the child cannot become User or Body gives nothing (it could not set up what it needs).
 std::optional<std::string> TextFromChild(TChildUser User,
                                          const std::function<std::optional<std::string>()>& Body);
+
+// Everything of a TPwd that a read, an import or a save may change, to show that a failed one
+// changed nothing.
+struct Snapshot {
+    std::string FileName, Password;
+    std::vector<TSection> Sections;
+    std::vector<TPwdItem> Items;
+    std::int32_t SectionCount, ItemCount;
+    explicit Snapshot(const TPwd& Pwd);
+    bool operator==(const Snapshot&) const = default;
+};
 
 } // namespace keplo::test

@@ -52,17 +52,6 @@ TOldFileBuilder SampleOldFile(const std::string& Password = "old secret") {
     return B;
 }
 
-struct Snapshot {
-    std::string Password;
-    std::vector<TSection> Sections;
-    std::vector<TPwdItem> Items;
-    std::int32_t SectionCount, ItemCount;
-    explicit Snapshot(const TPwd& P)
-        : Password(P.Password), Sections(P.Sections), Items(P.Items), SectionCount(P.SectionCount),
-          ItemCount(P.ItemCount) {}
-    bool operator==(const Snapshot&) const = default;
-};
-
 class OldImport : public ::testing::Test {
 protected:
     OldImport() {

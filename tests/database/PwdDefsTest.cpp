@@ -1,5 +1,6 @@
 #include "database/PwdDefs.h"
 
+#include "DbTestSupport.h"
 #include "base/Cp1251.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace keplo;
+using keplo::test::Snapshot;
 
 namespace {
 
@@ -51,18 +53,6 @@ struct RefStream {
 std::string Cp(const char* Utf8) {
     return Utf8ToCp1251(Utf8);
 }
-
-// Everything of a TPwd that a read may change, to show that a failed one changed nothing.
-struct Snapshot {
-    std::string FileName, Password;
-    std::vector<TSection> Sections;
-    std::vector<TPwdItem> Items;
-    std::int32_t SectionCount, ItemCount;
-    explicit Snapshot(const TPwd& P)
-        : FileName(P.FileName), Password(P.Password), Sections(P.Sections), Items(P.Items),
-          SectionCount(P.SectionCount), ItemCount(P.ItemCount) {}
-    bool operator==(const Snapshot&) const = default;
-};
 
 TSection MakeSection(std::string Title, std::uint8_t FieldCount, std::int32_t ID, int Seed) {
     TSection S;

@@ -75,17 +75,6 @@ std::string StreamOf(const TPwd& Pwd) {
     return std::string(Data.WrittenBytes());
 }
 
-struct Snapshot {
-    std::string FileName, Password;
-    std::vector<TSection> Sections;
-    std::vector<TPwdItem> Items;
-    std::int32_t SectionCount, ItemCount;
-    explicit Snapshot(const TPwd& P)
-        : FileName(P.FileName), Password(P.Password), Sections(P.Sections), Items(P.Items),
-          SectionCount(P.SectionCount), ItemCount(P.ItemCount) {}
-    bool operator==(const Snapshot&) const = default;
-};
-
 // A database whose content tells its version: the number of entries and their values
 // depend on it, so that a file of one version cannot pass for another.
 void FillVersion(TPwd& Pwd, int Version) {
