@@ -11,8 +11,9 @@ class QWidget;
 namespace keplo {
 
 // A button named Name, at Geometry in Parent, with the glyph (none when null) and the caption.
-// It does not make itself the dialog's default button when it takes the focus: a window names
-// its one default button itself.
+// It never makes itself the dialog's default button when it takes the focus (a dialog names
+// its one default button itself, and that stays so from one show to the next); Enter on it
+// while it has the focus presses it all the same (TDialogForm).
 QPushButton* BitButton(QWidget* Parent, const char* Name, const QIcon& Glyph,
                        const QString& Caption, const QRect& Geometry);
 

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -102,6 +103,19 @@ void TDialogForm::setVisible(bool Visible) {
     // Sized already (the dialogs that size themselves at every show do it before this).
     if (Visible && !isVisible()) CentreOnScreen(*this);
     QDialog::setVisible(Visible);
+}
+
+void TDialogForm::keyPressEvent(QKeyEvent* Event) {
+    // The keys and modifiers with which the dialog itself would press its default button.
+    const bool Enter = (Event->key() == Qt::Key_Return && Event->modifiers() == Qt::NoModifier) ||
+                       (Event->key() == Qt::Key_Enter &&
+                        (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    auto* Focused = qobject_cast<QPushButton*>(focusWidget());
+    if (Enter && Focused && Focused->isVisible() && Focused->isEnabled()) {
+        Focused->click();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 TMessageBoxHandler InstallMessageBoxHandler(TMessageBoxHandler Handler) {

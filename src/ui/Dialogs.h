@@ -67,6 +67,11 @@ public:
     using QDialog::QDialog;
     void reject() override { done(mrCancel); }
     void setVisible(bool Visible) override;
+
+protected:
+    // Enter presses the button that has the focus, as everywhere on the desktop, and the
+    // dialog's default button when no button has it.
+    void keyPressEvent(QKeyEvent* Event) override;
 };
 
 } // namespace keplo

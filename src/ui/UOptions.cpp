@@ -3,6 +3,7 @@
 #include "base/Wipe.h"
 #include "platform/GlobalHotKey.h"
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/HotKey.h"
@@ -113,14 +114,10 @@ TFOptions::TFOptions(TFMain& Main, QWidget* Owner) : TDialogForm(Owner), Main(Ma
     cbOnTop = CheckBox(tsOther, "cbOnTop", QStringLiteral("Поверх всех окон"), 56);
     pcOptions->addTab(tsOther, QStringLiteral("Ещё"));
 
-    bbOk = new QPushButton(GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setGeometry(96, 216, 75, 25);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), {96, 216, 75, 25});
     bbOk->setDefault(true);
-    bbCancel = new QPushButton(GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    bbCancel->setGeometry(176, 216, 75, 25);
-    bbCancel->setAutoDefault(false);
+    bbCancel = BitButton(this, "bbCancel", GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"),
+                         {176, 216, 75, 25});
 
     setTabOrder(edPassword, edConfirm);
     setTabOrder(edConfirm, cbTrayPwd);

@@ -1,6 +1,7 @@
 #include "ui/UPassword.h"
 
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
@@ -34,14 +35,10 @@ TFPassword::TFPassword(QWidget* Owner) : TDialogForm(Owner) {
     // hold could never be part of it.
     AcceptDatabaseText(*edPassword);
 
-    bbOk = new QPushButton(GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setGeometry(152, 80, 74, 25);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), {152, 80, 74, 25});
     bbOk->setDefault(true);
-    bbExit = new QPushButton(GlyphIcon(TGlyph::Exit), QStringLiteral("Выход"), this);
-    bbExit->setObjectName(QStringLiteral("bbExit"));
-    bbExit->setGeometry(232, 80, 74, 25);
-    bbExit->setAutoDefault(false);
+    bbExit = BitButton(this, "bbExit", GlyphIcon(TGlyph::Exit), QStringLiteral("Выход"),
+                       {232, 80, 74, 25});
 
     connect(bbOk, &QPushButton::clicked, this, [this] { Guarded([this] { bbOkClick(); }); });
     connect(bbExit, &QPushButton::clicked, this, [this] { Guarded([this] { bbExitClick(); }); });

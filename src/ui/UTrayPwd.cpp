@@ -1,6 +1,7 @@
 #include "ui/UTrayPwd.h"
 
 #include "ui/Application.h"
+#include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
@@ -33,14 +34,10 @@ TFTrayPwd::TFTrayPwd(QWidget* Owner) : TDialogForm(Owner) {
     SetPasswordChar(*edPwd, true);
     AcceptDatabaseText(*edPwd);
 
-    bbOk = new QPushButton(GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setGeometry(48, 88, 81, 25);
+    bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), {48, 88, 81, 25});
     bbOk->setDefault(true);
-    bbCancel = new QPushButton(GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    bbCancel->setGeometry(136, 88, 81, 25);
-    bbCancel->setAutoDefault(false);
+    bbCancel = BitButton(this, "bbCancel", GlyphIcon(TGlyph::Cancel), QStringLiteral("Отмена"),
+                         {136, 88, 81, 25});
 
     connect(bbOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(bbCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
