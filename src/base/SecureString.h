@@ -7,7 +7,8 @@
 // heap or one in a wiping arena (the texts of a loaded database, see WipingArena.h). A
 // short string lives inside the object itself (no block of its own), so the type also
 // wipes its inline room when it is destroyed: an array of records that grows, or a
-// temporary that goes, leaves no text in the memory it gives back.
+// temporary that goes, leaves no text in the memory it gives back. Parts and joinings of
+// secrets (substr, +) are SecureStrings too.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,14 @@
 
 #include "base/Wipe.h"
 #include "base/WipingArena.h"
+
+// Where a short string lies inside the object is the standard library's own affair, and the
+// wipes below are written for libstdc++'s. Under another library a string that grew out of its
+// inline room would silently keep the tail of its short text there after it is gone.
+#if !defined(__GLIBCXX__)
+#error "SecureString wipes short strings in libstdc++'s layout only, and this is another library."
+#error "Build with libstdc++ (g++, or clang++ -stdlib=libstdc++), or teach WipeRoomTail this one."
+#endif
 
 namespace keplo {
 
@@ -65,6 +74,41 @@ public:
 
     std::string_view View() const noexcept { return {data(), size()}; }
 
+    // A part or a joining of secrets is a secret. The base's substr and + would give a plain
+    // basic_string with the wiping allocator: its block is wiped when freed, its inline room
+    // never. A temporary on either side of + lends its block, as with the base's.
+    SecureString substr(size_type Pos = 0, size_type Count = npos) const {
+        return SecureString(*this, Pos, Count);
+    }
+    friend SecureString operator+(const SecureString& A, const SecureString& B) {
+        return Joined(A, B);
+    }
+    friend SecureString operator+(const SecureString& A, const char* B) { return Joined(A, B); }
+    friend SecureString operator+(const SecureString& A, char B) { return Joined(A, {&B, 1}); }
+    friend SecureString operator+(const char* A, const SecureString& B) { return Joined(A, B); }
+    friend SecureString operator+(char A, const SecureString& B) { return Joined({&A, 1}, B); }
+    friend SecureString operator+(SecureString&& A, const SecureString& B) {
+        return Appended(std::move(A), B);
+    }
+    friend SecureString operator+(SecureString&& A, SecureString&& B) {
+        return Appended(std::move(A), B);
+    }
+    friend SecureString operator+(SecureString&& A, const char* B) {
+        return Appended(std::move(A), B);
+    }
+    friend SecureString operator+(SecureString&& A, char B) {
+        return Appended(std::move(A), {&B, 1});
+    }
+    friend SecureString operator+(const SecureString& A, SecureString&& B) {
+        return Prepended(A, std::move(B));
+    }
+    friend SecureString operator+(const char* A, SecureString&& B) {
+        return Prepended(A, std::move(B));
+    }
+    friend SecureString operator+(char A, SecureString&& B) {
+        return Prepended({&A, 1}, std::move(B));
+    }
+
     friend bool operator==(const SecureString& A, const SecureString& B) noexcept {
         return A.View() == B.View();
     }
@@ -79,6 +123,21 @@ public:
     }
 
 private:
+    static SecureString Joined(std::string_view A, std::string_view B) {
+        SecureString Text;
+        Text.reserve(A.size() + B.size());
+        Text.append(A).append(B);
+        return Text;
+    }
+    static SecureString Appended(SecureString&& A, std::string_view B) {
+        A.append(B);
+        return std::move(A);
+    }
+    static SecureString Prepended(std::string_view A, SecureString&& B) {
+        B.insert(0, A);
+        return std::move(B);
+    }
+
     // A string held inside the object keeps its bytes there until the object goes; a
     // string in a block of its own is wiped by the allocator when the block is freed.
     void WipeInline() noexcept {
@@ -106,7 +165,7 @@ private:
     // A string that grew out of its inline room into a block keeps the room: its first word
     // now holds the capacity, but the rest still holds the tail of the short text it had.
     void WipeRoomTail() noexcept {
-#if defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI
+#if _GLIBCXX_USE_CXX11_ABI
         // libstdc++: the pointer, the length, then the inline room.
         static_assert(sizeof(TSecureStringBase) == sizeof(char*) + sizeof(std::size_t) + 16);
         constexpr std::size_t Room = sizeof(char*) + sizeof(std::size_t);
@@ -114,6 +173,10 @@ private:
         char* Here = reinterpret_cast<char*>(this);
         std::memset(Here + Tail, 0, sizeof(TSecureStringBase) - Tail);
         asm volatile("" : : "r"(Here) : "memory");
+#else
+        // libstdc++'s older copy-on-write string is one pointer to a shared block: it has no
+        // inline room.
+        static_assert(sizeof(TSecureStringBase) == sizeof(char*));
 #endif
     }
 };

@@ -59,7 +59,7 @@ public:
     // A new keyed cipher: the constructor with Protection, then InitKey when Password is not
     // empty (done here, after construction, so that the algorithm's own Init runs).
     template <class T>
-    static std::shared_ptr<T> New(const std::string& Password = {},
+    static std::shared_ptr<T> New(std::string_view Password = {},
                                   std::shared_ptr<TProtection> Protection = nullptr) {
         auto Cipher = std::make_shared<T>(std::move(Protection));
         if (!Password.empty()) Cipher->InitKey(Password, nullptr);

@@ -97,7 +97,7 @@ void THash::ApplyChainedProtection(bool Starting) {
     }
 }
 
-std::string THash::DigestOfString(THashClass Class, const std::string& Text,
+std::string THash::DigestOfString(THashClass Class, std::string_view Text,
                                   std::shared_ptr<TProtection> Chained, int32_t FormatID) {
     if (Class == nullptr || Class->Create == nullptr)
         throw EProtection("No hash class to create the digest with.");
@@ -114,12 +114,13 @@ std::string THash::DigestString(int32_t FormatID) {
 
 // ---- TMAC ----
 
-TMAC::TMAC(std::string Password, std::shared_ptr<TProtection> Protection)
-    : TProtection(std::move(Protection)), Password(std::move(Password)) {}
+TMAC::TMAC(std::string_view Password, std::shared_ptr<TProtection> Protection)
+    : TProtection(std::move(Protection)), Password(Password) {}
 
 namespace {
 
-void OverwriteSecret(std::string& Text) {
+// The library's overwrite of a secret before it goes: the password, or the digest drawn from it.
+template <class TText> void OverwriteSecret(TText& Text) {
     if (Text.empty()) return;
     SecureFill(Text.data(), Text.size(), 0xAA);
     SecureFill(Text.data(), Text.size(), 0x55);

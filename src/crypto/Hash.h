@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SecureString.h"
 #include "crypto/Protection.h"
 
 namespace keplo {
@@ -70,7 +71,7 @@ public:
     void ApplyChainedProtection(bool Starting);
 
     // The digest of Text's bytes in the text encoding FormatID.
-    static std::string DigestOfString(THashClass Class, const std::string& Text,
+    static std::string DigestOfString(THashClass Class, std::string_view Text,
                                       std::shared_ptr<TProtection> Chained = nullptr,
                                       int32_t FormatID = -1);
     std::string DigestString(int32_t FormatID = -1); // the current digest in that encoding
@@ -86,12 +87,12 @@ class TChecksum : public THash {
 // chained to.
 class TMAC : public TProtection {
 public:
-    explicit TMAC(std::string Password, std::shared_ptr<TProtection> Protection = nullptr);
+    explicit TMAC(std::string_view Password, std::shared_ptr<TProtection> Protection = nullptr);
     ~TMAC() override;
     std::string_view ClassName() const override { return "TMAC"; }
     virtual void KeyHash(THash& Hash);
     virtual void SealHash(THash& Hash);
-    std::string Password;
+    SecureString Password;
 };
 
 // The hash registry: entries in registration order, text "Display name=Kind".

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace keplo;
@@ -53,6 +58,26 @@ namespace {
 
 bool AllZero(const std::vector<unsigned char>& Bytes) {
     return std::all_of(Bytes.begin(), Bytes.end(), [](unsigned char B) { return B == 0; });
+}
+
+// Makes the string that Make gives in a room of its own, with its type as Make gives it, and
+// destroys it there: a short text must leave no Marker behind in the room.
+template <class TMake> void ExpectNoTextWhereItLived(TMake Make, char Marker) {
+    using TText = decltype(Make());
+    alignas(TText) unsigned char Room[sizeof(TText)] = {};
+    auto* Text = new (Room) TText(Make());
+    ASSERT_NE(std::memchr(Room, Marker, sizeof Room), nullptr); // held inside the object
+    const char* Where = Text->data();
+    std::destroy_at(Text);
+    // The object still holds the address of its inline room, whose bytes may by chance
+    // include the marker: that word is left out of the search.
+    std::size_t Skip = sizeof Room;
+    for (std::size_t i = 0; i + sizeof Where <= sizeof Room; ++i)
+        if (std::memcmp(Room + i, &Where, sizeof Where) == 0) Skip = i;
+    const void* Before = std::memchr(Room, Marker, std::min(Skip, sizeof Room));
+    const std::size_t After = std::min(Skip + sizeof Where, sizeof Room);
+    EXPECT_EQ(Before, nullptr);
+    EXPECT_EQ(std::memchr(Room + After, Marker, sizeof Room - After), nullptr);
 }
 
 struct TRecordFrees {
@@ -100,21 +125,84 @@ TEST(SecureString, ShrinkingAndClearingLeaveNoBytesBehind) {
 // A string short enough to live inside the object leaves nothing where the object was.
 TEST(SecureString, ShortStringsAreWipedWhereTheyLived) {
     for (std::size_t Length : {1u, 8u, 15u}) {
-        alignas(SecureString) unsigned char Room[sizeof(SecureString)] = {};
-        auto* Text = new (Room) SecureString(Length, 'p');
-        ASSERT_NE(std::memchr(Room, 'p', sizeof Room), nullptr);
-        const char* Where = Text->data();
-        Text->~SecureString();
-        // The object still holds the address of its inline room, whose bytes may by chance
-        // include a 'p': that word is left out of the search.
-        std::size_t Skip = sizeof Room;
-        for (std::size_t i = 0; i + sizeof Where <= sizeof Room; ++i)
-            if (std::memcmp(Room + i, &Where, sizeof Where) == 0) Skip = i;
-        const void* Before = std::memchr(Room, 'p', std::min(Skip, sizeof Room));
-        const std::size_t After = std::min(Skip + sizeof Where, sizeof Room);
-        EXPECT_EQ(Before, nullptr) << Length;
-        EXPECT_EQ(std::memchr(Room + After, 'p', sizeof Room - After), nullptr) << Length;
+        SCOPED_TRACE(Length);
+        ExpectNoTextWhereItLived([&] { return SecureString(Length, 'p'); }, 'p');
     }
+}
+
+// A part or a joining of secrets is a secret: a plain basic_string with the wiping allocator
+// would leave a short text in its inline room.
+template <class A, class B>
+concept JoinsToSecret = requires {
+    { std::declval<A>() + std::declval<B>() } -> std::same_as<SecureString>;
+    { std::declval<B>() + std::declval<A>() } -> std::same_as<SecureString>;
+};
+// A secret, a temporary, a text or a character, and a plain text on the other side too.
+template <class A>
+concept JoinsEverythingToSecret =
+    JoinsToSecret<A, SecureString> && JoinsToSecret<A, SecureString&> &&
+    JoinsToSecret<A, const SecureString&> && JoinsToSecret<A, const char*> &&
+    JoinsToSecret<A, const char (&)[2]> && JoinsToSecret<A, char> &&
+    JoinsToSecret<A, std::string_view> && JoinsToSecret<A, const std::string&>;
+static_assert(std::is_same_v<decltype(SecureString() + "x"), SecureString>);
+static_assert(JoinsEverythingToSecret<SecureString>);
+static_assert(JoinsEverythingToSecret<SecureString&>);
+static_assert(JoinsEverythingToSecret<const SecureString&>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const SecureString&>().substr(1)), SecureString>);
+static_assert(std::is_same_v<decltype(SecureString().substr(1, 2)), SecureString>);
+
+// Neither gives a plain string without an explicit copy.
+template <class T>
+concept PassesAsPlainString = requires(void (*Take)(std::string)) {
+    Take(std::declval<T>());
+};
+static_assert(PassesAsPlainString<const char*>);
+static_assert(!PassesAsPlainString<SecureString>);
+static_assert(!PassesAsPlainString<decltype(SecureString() + "x")>);
+static_assert(!PassesAsPlainString<decltype(SecureString().substr(1))>);
+
+TEST(SecureString, PartsAndJoiningsAreWipedWhereTheyLived) {
+    const SecureString Left = "ppp", Right = "pp", Long(40, 'p');
+    const auto Check = [](const char* What, auto Make) {
+        SCOPED_TRACE(What);
+        ExpectNoTextWhereItLived(Make, 'p');
+    };
+    Check("secret + secret", [&] { return Left + Right; });
+    Check("secret + text", [&] { return Left + "pp"; });
+    Check("text + secret", [&] { return "pp" + Left; });
+    Check("secret + char", [&] { return Left + 'p'; });
+    Check("char + secret", [&] { return 'p' + Left; });
+    Check("temporary + secret", [&] { return SecureString(Left) + Right; });
+    Check("secret + temporary", [&] { return Left + SecureString(Right); });
+    Check("temporary + temporary", [&] { return SecureString(Left) + SecureString(Right); });
+    Check("temporary + text", [&] { return SecureString(Left) + "pp"; });
+    Check("text + temporary", [&] { return "pp" + SecureString(Left); });
+    Check("temporary + char", [&] { return SecureString(Left) + 'p'; });
+    Check("char + temporary", [&] { return 'p' + SecureString(Left); });
+    Check("part", [&] { return Long.substr(30); });
+    Check("part of a temporary", [&] { return SecureString(Long).substr(2, 9); });
+}
+
+TEST(SecureString, PartsAndJoiningsHoldTheirText) {
+    const SecureString Left = "left", Right = "right";
+    EXPECT_EQ((Left + Right).View(), "leftright");
+    EXPECT_EQ((Left + "!").View(), "left!");
+    EXPECT_EQ(("!" + Left).View(), "!left");
+    EXPECT_EQ((Left + '!').View(), "left!");
+    EXPECT_EQ(('!' + Left).View(), "!left");
+    EXPECT_EQ((SecureString(Left) + Right).View(), "leftright");
+    EXPECT_EQ((Left + SecureString(Right)).View(), "leftright");
+    EXPECT_EQ((SecureString(Left) + SecureString(Right)).View(), "leftright");
+    EXPECT_EQ(("!" + SecureString(Left)).View(), "!left");
+    EXPECT_EQ(('!' + SecureString(Left)).View(), "!left");
+    EXPECT_EQ((SecureString(Left) + '!').View(), "left!");
+    SecureString Same = "ab";
+    EXPECT_EQ((std::move(Same) + Same).View(), "abab");
+    EXPECT_EQ(Right.substr(1, 3).View(), "igh");
+    EXPECT_EQ(Right.substr(2).View(), "ght");
+    EXPECT_EQ(Right.substr(5).View(), "");
+    EXPECT_THROW((void)Right.substr(6), std::out_of_range);
 }
 
 // A short string that grows into a block of its own keeps its inline room in the object; the

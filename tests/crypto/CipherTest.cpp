@@ -1,6 +1,7 @@
 // The cipher base: state and its wiping, vectors and feedback, the key hash, the coding
 // hooks of the five actions, and the modes' rules that hold across calls.
 #include <gtest/gtest.h>
+#include <type_traits>
 
 #include "CipherModel.h"
 #include "ReferenceHashes.h"
@@ -334,6 +335,11 @@ std::string DigestString(THash& Hash) {
     return std::string(reinterpret_cast<const char*>(Hash.DigestBytes()),
                        static_cast<std::size_t>(Hash.DigestSize()));
 }
+
+// A new cipher takes its password as InitKey does, without a plain copy of it.
+static_assert(std::is_same_v<decltype(&TCipher::New<TCipher_Blowfish>),
+                             std::shared_ptr<TCipher_Blowfish> (*)(std::string_view,
+                                                                   std::shared_ptr<TProtection>)>);
 
 TEST(CipherCalculate, OneZeroByteUnderThePasswordKGives68) {
     auto Cipher = TCipher::New<TCipher_Blowfish>("k");

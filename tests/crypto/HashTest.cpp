@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <new>
+#include <type_traits>
 
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
@@ -173,6 +174,11 @@ TEST(HashChain, TheChainCodesFirstExceptForDecode) {
         EXPECT_EQ(Calculated[i], static_cast<char>(Plain[i] + 1)) << i;
     }
 }
+
+// The password is a secret string, wiped wherever it lived; it comes in without a plain copy.
+static_assert(std::is_same_v<decltype(TMAC::Password), SecureString>);
+static_assert(std::is_constructible_v<TMAC, std::string_view, std::shared_ptr<TProtection>>);
+static_assert(std::is_constructible_v<TMAC, const SecureString&>);
 
 TEST(HashMAC, APasswordKeysTheStartingState) {
     auto Mac = std::make_shared<TMAC>("key");
