@@ -97,15 +97,25 @@ void THash::ApplyChainedProtection(bool Starting) {
     }
 }
 
-std::string THash::DigestOfString(THashClass Class, std::string_view Text,
-                                  std::shared_ptr<TProtection> Chained, int32_t FormatID) {
+namespace {
+
+// A hash of the class over Text, finished: its digest is at DigestBytes.
+std::shared_ptr<THash> FinishedHash(THashClass Class, std::string_view Text,
+                                    std::shared_ptr<TProtection> Chained) {
     if (Class == nullptr || Class->Create == nullptr)
         throw EProtection("No hash class to create the digest with.");
-    const auto Hash = Class->Create(std::move(Chained));
+    auto Hash = Class->Create(std::move(Chained));
     Hash->Reset();
     Hash->Update(Text.data(), static_cast<int32_t>(Text.size()));
     Hash->Finish();
-    return Hash->DigestString(FormatID);
+    return Hash;
+}
+
+} // namespace
+
+std::string THash::DigestOfString(THashClass Class, std::string_view Text,
+                                  std::shared_ptr<TProtection> Chained, int32_t FormatID) {
+    return FinishedHash(Class, Text, std::move(Chained))->DigestString(FormatID);
 }
 
 std::string THash::DigestString(int32_t FormatID) {
@@ -120,32 +130,33 @@ TMAC::TMAC(std::string_view Password, std::shared_ptr<TProtection> Protection)
 namespace {
 
 // The library's overwrite of a secret before it goes: the password, or the digest drawn from it.
-template <class TText> void OverwriteSecret(TText& Text) {
-    if (Text.empty()) return;
-    SecureFill(Text.data(), Text.size(), 0xAA);
-    SecureFill(Text.data(), Text.size(), 0x55);
-    SecureWipe(Text);
+void OverwriteSecret(void* Data, std::size_t Size) {
+    SecureFill(Data, Size, 0xAA);
+    SecureFill(Data, Size, 0x55);
+    SecureWipe(Data, Size);
 }
 
 } // namespace
 
 TMAC::~TMAC() {
-    OverwriteSecret(Password);
+    OverwriteSecret(Password.data(), Password.size());
+    SecureWipe(Password);
 }
 
 void TMAC::KeyHash(THash& Hash) {
     if (Password.empty()) return;
-    std::string Temp;
-    try {
-        Temp = THash::DigestOfString(Hash.ClassType(), Password, ChainedProtection(), 1);
-        const int32_t N = std::min<int32_t>(Hash.DigestSize(), static_cast<int32_t>(Temp.size()));
-        if (Hash.DigestBytes() != nullptr)
-            XorBytes(Hash.DigestBytes(), Temp.data(), N, Hash.DigestBytes());
-    } catch (...) {
-        OverwriteSecret(Temp);
-        throw;
-    }
-    OverwriteSecret(Temp);
+    // The password's digest is the MAC's key: it is read where the hash that made it keeps it,
+    // and overwritten there, so that no copy of it is left behind (a short one would stay in
+    // a string's inline room).
+    const std::shared_ptr<THash> Key =
+        FinishedHash(Hash.ClassType(), Password, ChainedProtection());
+    uint8_t* const KeyBytes = Key->DigestBytes();
+    if (KeyBytes == nullptr) return;
+    const int32_t KeySize = Key->DigestSize();
+    if (Hash.DigestBytes() != nullptr)
+        XorBytes(Hash.DigestBytes(), KeyBytes, std::min(Hash.DigestSize(), KeySize),
+                 Hash.DigestBytes());
+    OverwriteSecret(KeyBytes, static_cast<std::size_t>(KeySize));
 }
 
 void TMAC::SealHash(THash& Hash) {
