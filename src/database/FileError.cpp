@@ -70,7 +70,10 @@ std::string Shown(const std::string& Path) {
     if (Path.empty() || Path == ".") return Current;
     const std::string_view Rest =
         std::string_view(Path).starts_with("./") ? std::string_view(Path).substr(2) : Path;
-    return Current == "/" ? "/" + std::string(Rest) : Current + "/" + std::string(Rest);
+    std::string Whole = Current == "/" ? std::string() : Current;
+    Whole += '/';
+    Whole += Rest;
+    return Whole;
 }
 
 } // namespace

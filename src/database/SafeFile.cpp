@@ -170,7 +170,7 @@ TWalk FollowLinks(const std::string& Name) {
             continue;
         }
         Link.resize(static_cast<std::size_t>(Length));
-        if (Link.starts_with('/')) Done = "/";
+        if (Link.starts_with('/')) Done.assign(1, '/');
         PushParts(Link, Parts);
     }
     // A name that ends with a slash names a folder, and still does.
@@ -225,7 +225,9 @@ bool WriteAll(TFileCalls& Calls, int Fd, const std::uint8_t* Data, std::size_t S
 // regular file. Nothing else in the folder is touched; a file that cannot be removed
 // stays, since the save itself has succeeded.
 void RemoveStaleTempFiles(const std::string& Folder, const std::string& Name, TFileCalls& Calls) {
-    const std::string Prefix = "." + Name.substr(0, MaxNameInTemp) + ".";
+    std::string Prefix(1, '.');
+    Prefix.append(Name, 0, MaxNameInTemp);
+    Prefix += '.';
     constexpr std::size_t UniqueLength = 6;
     const std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Folder.c_str()), ::closedir);
     if (!Dir) return;
