@@ -8,9 +8,16 @@
 # at the end with the rows below 1.00 listed once more. Further arguments go to every
 # executable, e.g. --benchmark_filter=Blowfish/ (one class, all libraries).
 #
+# Each row is then set beside the same row of a stored run, bench/baseline.txt (BENCH_BASELINE
+# names another): the ratio then and now, and the change of the ratio and of our own rate. The
+# ratio is what to read: our rate moves with the machine and its load, the ratio much less,
+# since the peers run interleaved with us in the same run. A change within about 5 % is the
+# host's drift between runs, not the code's (docs/DESIGN.md, "Benchmarks").
+#
 # BENCH_CPU chooses the processor (the last one by default), BENCH_MIN_TIME the seconds of
 # each repetition (0.1 by default).
 set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-bench}
 shift || true
 repetitions=${BENCH_REPETITIONS:-5}
@@ -67,3 +74,40 @@ summary="$build/bench-summary.txt"
 } >"$summary"
 echo
 cat "$summary"
+
+baseline=${BENCH_BASELINE:-$here/bench/baseline.txt}
+if [ -f "$baseline" ]; then
+  echo
+  echo "Against the baseline: $(head -n 1 "$baseline")"
+  # Rows are "class | road | Keplo MiB/s | fastest peer | ratio", joined on class and road.
+  awk -F' [|] ' '
+    # The summary marks a missing peer with a dash of three bytes; awk pads by bytes.
+    function trim(s) { gsub(/^ +| +$/, "", s); gsub(/—/, "-", s); return s }
+    function change(now, then) {
+      return (then + 0 > 0 && now + 0 > 0) ? sprintf("%+.1f%%", 100 * (now / then - 1)) : "-"
+    }
+    function row(a, b, c, d, e, f) {
+      printf "%-20s | %-14s | %5s | %5s | %7s | %7s\n", a, b, c, d, e, f
+    }
+    FNR == 1 { file++ }
+    NF != 5 || trim($1) == "class" { next }
+    {
+      key = trim($1) SUBSEP trim($2)
+      ours[file, key] = trim($3); ratio[file, key] = trim($5)
+      if (file == 2) order[++rows] = key
+    }
+    END {
+      row("class", "road", "now", "then", "ratio", "MiB/s")
+      for (i = 1; i <= rows; i++) {
+        key = order[i]; split(key, part, SUBSEP)
+        if (!((1, key) in ours)) { row(part[1], part[2], ratio[2, key], "new", "-", "-"); continue }
+        row(part[1], part[2], ratio[2, key], ratio[1, key], change(ratio[2, key], ratio[1, key]),
+            change(ours[2, key], ours[1, key]))
+      }
+      for (k in ours) {
+        split(k, part, SUBSEP)
+        if (part[1] == 1 && !((2, part[2] SUBSEP part[3]) in ours))
+          row(part[2], part[3], "gone", ratio[k], "-", "-")
+      }
+    }' "$baseline" "$summary" | tee "$build/bench-change.txt"
+fi
