@@ -24,11 +24,19 @@
 //       static constexpr int kGroupBlocks = 4;
 //       void EncryptGroup(Block* Blocks) const;
 //       void DecryptGroup(Block* Blocks) const;
+//       // or, for a group routine that gathers the blocks into a layout of its own, the same
+//       // from bytes to bytes: kGroupBlocks blocks from Source into Dest (equal or disjoint),
+//       // so that no block passes through the Block layout on its way; where given, these take
+//       // the place of the two above (the block size a multiple of 8)
+//       void EncryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const;
+//       void DecryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const;
 //   };
 //   Block ^ Block must be defined (word-wise XOR).
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "base/Wipe.h"
 #include "crypto/ByteHelpers.h"
 #include "crypto/Cipher.h"
 #include "crypto/ciphers/CipherForms.h"
@@ -78,14 +86,52 @@ template <class Ops>
 concept DecryptsGroups = requires(const Ops& X, typename Ops::Block* P) {
     X.DecryptGroup(P);
 };
+// The same from bytes to bytes.
+template <class Ops>
+concept EncryptsGroupBytes = requires(const Ops& X, const uint8_t* S, uint8_t* D) {
+    X.EncryptGroupBytes(S, D);
+};
+template <class Ops>
+concept DecryptsGroupBytes = requires(const Ops& X, const uint8_t* S, uint8_t* D) {
+    X.DecryptGroupBytes(S, D);
+};
 
 // The blocks the modes take together where they do not chain: the class's group, or 1.
 template <class Ops> constexpr int32_t GroupBlocksOf() {
-    if constexpr (EncryptsGroups<Ops> || DecryptsGroups<Ops>)
+    if constexpr (EncryptsGroups<Ops> || DecryptsGroups<Ops> || EncryptsGroupBytes<Ops> ||
+                  DecryptsGroupBytes<Ops>)
         return Ops::kGroupBlocks;
     else
         return 1;
 }
+
+// A block as the 64-bit words of its bytes in memory order, for the chained decodings over
+// groups coded on bytes: the exclusive-or of the modes is the same on these words as on the
+// bytes, so the feedback and the blocks need no conversion to the class's layout.
+template <int32_t B> struct TByteWords {
+    static_assert(B % 8 == 0, "group operations on bytes need blocks of whole 64-bit words");
+    uint64_t w[B / 8];
+    static TByteWords Load(const uint8_t* Bytes) {
+        TByteWords X;
+        std::memcpy(X.w, Bytes, B);
+        return X;
+    }
+    void Store(uint8_t* Bytes) const { std::memcpy(Bytes, w, B); }
+    friend TByteWords operator^(const TByteWords& X, const TByteWords& Y) {
+        TByteWords Z;
+        for (int32_t i = 0; i < B / 8; ++i) Z.w[i] = X.w[i] ^ Y.w[i];
+        return Z;
+    }
+};
+
+// A buffer on the stack for decrypted blocks, wiped when it goes out of scope.
+template <std::size_t N> struct TWipedBytes {
+    uint8_t Bytes[N];
+    TWipedBytes() = default;
+    TWipedBytes(const TWipedBytes&) = delete;
+    TWipedBytes& operator=(const TWipedBytes&) = delete;
+    ~TWipedBytes() { SecureWipe(Bytes, N); }
+};
 
 // cmECB one way over Blocks whole blocks: they do not chain, so groups go first where the
 // class codes groups that way, then the rest block by block. Always inlined: called, it made
@@ -95,7 +141,14 @@ template <bool Decoding, class Ops>
                                            int32_t Blocks) {
     constexpr int32_t B = Ops::kBlockSize, G = GroupBlocksOf<Ops>();
     int32_t n = 0;
-    if constexpr (Decoding ? DecryptsGroups<Ops> : EncryptsGroups<Ops>) {
+    if constexpr (Decoding ? DecryptsGroupBytes<Ops> : EncryptsGroupBytes<Ops>) {
+        for (; n + G <= Blocks; n += G) {
+            if constexpr (Decoding)
+                O.DecryptGroupBytes(Source + B * n, Dest + B * n);
+            else
+                O.EncryptGroupBytes(Source + B * n, Dest + B * n);
+        }
+    } else if constexpr (Decoding ? DecryptsGroups<Ops> : EncryptsGroups<Ops>) {
         for (; n + G <= Blocks; n += G) {
             typename Ops::Block X[G];
             for (int32_t k = 0; k < G; ++k) X[k] = O.Load(Source + B * (n + k));
@@ -169,7 +222,25 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
             // The work block ends up holding the last ciphertext block, read before an
             // in-place decoding overwrites it.
             if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
-            if constexpr (DecryptsGroups<Ops>) {
+            if constexpr (DecryptsGroupBytes<Ops>) {
+                // The group is decrypted out of place, into D; each ciphertext block is read
+                // before its plaintext is written over it, so an in-place decoding needs no
+                // copy of the group. The feedback goes along as the bytes' words.
+                if (Blocks >= G) {
+                    TWipedBytes<B * G> D;
+                    auto FW = TByteWords<B>::Load(FeedbackBytes);
+                    for (; n + G <= Blocks; n += G) {
+                        O.DecryptGroupBytes(Source + B * n, D.Bytes);
+                        for (int32_t k = 0; k < G; ++k) {
+                            const auto C = TByteWords<B>::Load(Source + B * (n + k));
+                            (TByteWords<B>::Load(D.Bytes + B * k) ^ FW).Store(Dest + B * (n + k));
+                            FW = FW ^ C;
+                        }
+                    }
+                    FW.Store(FeedbackBytes);
+                    F = O.Load(FeedbackBytes);
+                }
+            } else if constexpr (DecryptsGroups<Ops>) {
                 for (; n + G <= Blocks; n += G) {
                     Block C[G], P[G];
                     InGroup(C, P);
@@ -194,7 +265,22 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
                 Out(n, F);
             }
         } else {
-            if constexpr (DecryptsGroups<Ops>) {
+            if constexpr (DecryptsGroupBytes<Ops>) {
+                if (Blocks >= G) {
+                    TWipedBytes<B * G> D;
+                    auto FW = TByteWords<B>::Load(FeedbackBytes);
+                    for (; n + G <= Blocks; n += G) {
+                        O.DecryptGroupBytes(Source + B * n, D.Bytes);
+                        for (int32_t k = 0; k < G; ++k) {
+                            const auto C = TByteWords<B>::Load(Source + B * (n + k));
+                            (TByteWords<B>::Load(D.Bytes + B * k) ^ FW).Store(Dest + B * (n + k));
+                            FW = C;
+                        }
+                    }
+                    FW.Store(FeedbackBytes);
+                    F = O.Load(FeedbackBytes);
+                }
+            } else if constexpr (DecryptsGroups<Ops>) {
                 for (; n + G <= Blocks; n += G) {
                     Block C[G], P[G];
                     InGroup(C, P);

@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Registered, EveryCipher, ::testing::ValuesIn(Registered
                          });
 INSTANTIATE_TEST_SUITE_P(TestOnly, EveryCipher,
                          ::testing::Values(&TCipher_TestWide::ClassInfo,
-                                           &TCipher_TestOdd::ClassInfo),
+                                           &TCipher_TestOdd::ClassInfo,
+                                           &TCipher_TestBytes::ClassInfo),
                          [](const ::testing::TestParamInfo<TCipherClass>& Info) {
                              return std::string(Info.param->ClassName);
                          });

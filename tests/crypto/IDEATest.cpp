@@ -1,12 +1,14 @@
 #include "crypto/ciphers/IDEA.h"
 #include "crypto/ciphers/IDEACore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "BlockVectors.h"
+#include "InlineModes.h"
 #include "PlainCipherModel.h"
 
 using namespace keplo;
@@ -137,6 +139,63 @@ TEST(IDEA, ChainedEncodingsMatchThePlainModel) {
             },
             8, [&](uint8_t* Block) { Model.Encrypt(Block); });
     }
+}
+
+// Where blocks do not chain (cmECB both ways, the decodings of cmCTS and cmCBC) eight blocks
+// are coded at once with vector instructions, the rest one by one: against the plain model of
+// the modes over the class's single blocks, for every length up to 200 bytes (the groups and
+// the block left over at each count), in place and at odd addresses, in one call and in pieces
+// that start the groups at other blocks, with a key of edge words and the zero key (every
+// multiplication by 65536).
+TEST(IDEA, GroupedRoadsMatchThePlainModelAcrossTheGroups) {
+    struct TRoad {
+        TCipherMode Mode;
+        bool Decoding;
+    };
+    static constexpr TRoad Roads[] = {{cmECB, false}, {cmECB, true},  {cmCTS, true},
+                                      {cmCBC, true},  {cmCTS, false}, {cmCBC, false}};
+    struct TFeeding {
+        const char* Name;
+        int32_t Piece; // bytes a call, 0 for one call
+    };
+    static constexpr TFeeding Feedings[] = {{"one call", 0},
+                                            {"per block", 8},
+                                            {"three blocks a call", 24},
+                                            {"nine blocks a call", 72},
+                                            {"13 bytes a call", 13}};
+    std::mt19937 Rng(29);
+    uint8_t EdgeKey[16], ZeroKey[16] = {};
+    FillWords(EdgeKey, 8, Rng);
+    const uint8_t* const Keys[] = {EdgeKey, ZeroKey};
+    for (const uint8_t* Key : Keys)
+        for (const TRoad& Road : Roads)
+            for (const TFeeding& Feeding : Feedings)
+                for (bool InPlace : {true, false})
+                    for (int32_t Length = 0; Length <= 200; ++Length) {
+                        TCipher_IDEA Idea;
+                        Idea.Init(Key, 16, nullptr);
+                        Idea.Mode = Road.Mode;
+                        test::TModeModel Model(Idea);
+                        test::TBytes Source(size_t(Length) + 4), Dest(size_t(Length) + 4);
+                        FillWords(Source.data() + 1, (Length + 1) / 2, Rng); // edge words too
+                        const uint8_t* From = Source.data() + 1;
+                        uint8_t* To = InPlace ? Source.data() + 1 : Dest.data() + 3;
+                        const auto Where =
+                            ::testing::Message()
+                            << test::ModeName(Road.Mode)
+                            << (Road.Decoding ? " decoding " : " encoding ") << Feeding.Name
+                            << (InPlace ? " in place" : " out of place")
+                            << (Key == ZeroKey ? " zero key" : " edge key") << " length " << Length;
+                        int32_t Offset = 0;
+                        do { // one call of no bytes for the length 0
+                            const int32_t Size =
+                                Feeding.Piece ? std::min(Feeding.Piece, Length - Offset) : Length;
+                            test::ExpectCallMatchesModel(Idea, Model, Road.Decoding, From + Offset,
+                                                         To + Offset, Size, Where);
+                            if (::testing::Test::HasFatalFailure()) return;
+                            Offset += Size;
+                        } while (Offset < Length);
+                    }
 }
 
 TEST(IDEAMath, PublishedVectorBothDirections) {

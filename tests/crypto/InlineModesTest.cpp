@@ -37,7 +37,7 @@ using TInlineCiphers =
     ::testing::Types<TCipher_Blowfish, TCipher_Gost, TCipher_IDEA, TCipher_Shark, TCipher_Square,
                      TCipher_SAFER_K64, TCipher_SAFER_SK128, TCipher_TEA, TCipher_TEAN,
                      TCipher_3Way, TCipher_Twofish, TCipher_Q128, TCipher_SCOP,
-                     test::TCipher_TestWide, test::TCipher_TestOdd>;
+                     test::TCipher_TestWide, test::TCipher_TestOdd, test::TCipher_TestBytes>;
 TYPED_TEST_SUITE(InlineModes, TInlineCiphers);
 
 TYPED_TEST(InlineModes, CodeAsThePlainModel) {

@@ -64,6 +64,25 @@ template <int B, int S, int G> struct TTestGroupOps : TTestBlockOps<B, S> {
     }
 };
 
+// The permutation over blocks whose bytes the operations hold in reverse order, also G blocks
+// at once from bytes to bytes (one after the other: only the modes' grouping is under test).
+template <int B, int S, int G> struct TTestByteGroupOps : TTestBlockOps<B, S> {
+    using Block = typename TTestBlockOps<B, S>::Block;
+    static constexpr int kGroupBlocks = G;
+    static Block Load(const uint8_t* Bytes) {
+        Block Z;
+        std::reverse_copy(Bytes, Bytes + B, Z.X);
+        return Z;
+    }
+    static void Store(uint8_t* Bytes, const Block& Z) { std::reverse_copy(Z.X, Z.X + B, Bytes); }
+    void EncryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const {
+        for (int n = 0; n < G; ++n) Store(Dest + B * n, this->Encrypt(Load(Source + B * n)));
+    }
+    void DecryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const {
+        for (int n = 0; n < G; ++n) Store(Dest + B * n, this->Decrypt(Load(Source + B * n)));
+    }
+};
+
 } // namespace
 
 const TCipherClassInfo TCipher_TestWide::ClassInfo = {
@@ -71,6 +90,9 @@ const TCipherClassInfo TCipher_TestWide::ClassInfo = {
 };
 const TCipherClassInfo TCipher_TestOdd::ClassInfo = {
     "TCipher_TestOdd", 5, 7, 20, nullptr, &CreateCipherOf<TCipher_TestOdd>,
+};
+const TCipherClassInfo TCipher_TestBytes::ClassInfo = {
+    "TCipher_TestBytes", 16, 16, 64, nullptr, &CreateCipherOf<TCipher_TestBytes>,
 };
 
 template <class TDerived>
@@ -89,11 +111,16 @@ static TTestBlockOps<16, 64> BlockOpsOf(TCipher_TestWide& Cipher) {
 static TTestGroupOps<5, 20, 3> BlockOpsOf(TCipher_TestOdd& Cipher) {
     return {{Cipher.KeySchedule()}};
 }
+static TTestByteGroupOps<16, 64, 3> BlockOpsOf(TCipher_TestBytes& Cipher) {
+    return {{Cipher.KeySchedule()}};
+}
 
 template class TTestCipher<TCipher_TestWide>;
 template class TTestCipher<TCipher_TestOdd>;
+template class TTestCipher<TCipher_TestBytes>;
 
 } // namespace keplo::test
 
 template class keplo::TInlinedCipher<keplo::test::TCipher_TestWide>;
 template class keplo::TInlinedCipher<keplo::test::TCipher_TestOdd>;
+template class keplo::TInlinedCipher<keplo::test::TCipher_TestBytes>;

@@ -35,4 +35,15 @@ protected:
         : TTestCipher(Class, std::move(Protection)) {}
 };
 
+// 16-byte blocks held by its block operations in reverse byte order, keys of up to 16 bytes.
+// Where blocks do not chain it codes three at a time from bytes to bytes, so the modes' group
+// paths on bytes meet a group of an odd count and must keep the bytes and the blocks' own
+// layout apart.
+class TCipher_TestBytes : public TTestCipher<TCipher_TestBytes> {
+    KEPLO_CIPHER_CLASS(TCipher_TestBytes)
+protected:
+    TCipher_TestBytes(TCipherClass Class, std::shared_ptr<TProtection> Protection)
+        : TTestCipher(Class, std::move(Protection)) {}
+};
+
 } // namespace keplo::test

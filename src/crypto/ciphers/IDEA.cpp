@@ -35,7 +35,10 @@ void TCipher_IDEA::Init(const void* Key, int32_t Size, const void* Vector) {
 
 namespace {
 // The block as its four words (the bytes read most significant byte first): the feedback of
-// the chained modes stays in that form from block to block.
+// the chained modes stays in that form from block to block. Where blocks do not chain, eight
+// of them are coded at once from bytes to bytes: the vector routine gathers the words of the
+// eight into lanes itself, and handing it blocks in the chained path's layout would cost that
+// conversion twice.
 struct TIDEAOps {
     static constexpr int kBlockSize = 8;
     using Block = idea::TWords;
@@ -50,6 +53,15 @@ struct TIDEAOps {
     }
     Block Encrypt(const Block& X) const { return idea::Code(EncKeys, X); }
     Block Decrypt(const Block& X) const { return idea::Code(DecKeys, X); }
+#if defined(__SSE2__)
+    static constexpr int kGroupBlocks = idea::kParallelBlocks;
+    void EncryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const {
+        idea::Code8(EncKeys, Source, Dest);
+    }
+    void DecryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const {
+        idea::Code8(DecKeys, Source, Dest);
+    }
+#endif
 };
 } // namespace
 
@@ -58,46 +70,5 @@ static TIDEAOps BlockOpsOf(TCipher_IDEA& Cipher) {
     return {EncKeys, EncKeys + idea::kSubkeys};
 }
 template class TInlinedCipher<TCipher_IDEA>;
-
-// Where the blocks are independent of each other (cmECB, and the block decryptions of cmCTS
-// and cmCBC decoding) eight of them are coded at once; the rest goes block by block. This
-// stays here rather than in group operations for the shared modes: those hand the blocks over
-// in the word layout of the chained path, and the conversions cost a fifth of the speed.
-void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-#if defined(__SSE2__)
-    const uint16_t* EncKeys = KeyScheduleAs<uint16_t>();
-    const uint16_t* DecKeys = EncKeys + idea::kSubkeys;
-    constexpr int32_t Group = 8 * idea::kParallelBlocks;
-    const bool Chained = Decoding && (Mode == cmCTS || Mode == cmCBC);
-    if (Size >= Group && (Mode == cmECB || Chained)) {
-        const int32_t Groups = Size / Group;
-        if (!Chained) {
-            for (int32_t G = 0; G < Groups; ++G)
-                idea::Code8(Decoding ? DecKeys : EncKeys, Source + Group * G, Dest + Group * G);
-        } else {
-            // P = D(C) xor F; then F := C xor F (cmCTS) or F := C (cmCBC), W := C.
-            uint64_t F = LoadLE64(Feedback()), C = 0;
-            uint8_t Cipher[Group], Plain[Group];
-            for (int32_t G = 0; G < Groups; ++G) {
-                std::memcpy(Cipher, Source + Group * G, Group); // Dest may be Source
-                idea::Code8(DecKeys, Cipher, Plain);
-                for (int32_t N = 0; N < idea::kParallelBlocks; ++N) {
-                    C = LoadLE64(Cipher + 8 * N);
-                    StoreLE64(Dest + Group * G + 8 * N, LoadLE64(Plain + 8 * N) ^ F);
-                    F = Mode == cmCTS ? F ^ C : C;
-                }
-            }
-            StoreLE64(Feedback(), F);
-            StoreLE64(WorkBlock(), C);
-            SecureWipe(Plain, sizeof Plain);
-        }
-        Source += Group * Groups;
-        Dest += Group * Groups;
-        Size -= Group * Groups;
-        if (Size == 0) return;
-    }
-#endif
-    TInlinedCipher::CodeData(Source, Dest, Size, Decoding);
-}
 
 } // namespace keplo

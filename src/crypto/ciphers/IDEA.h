@@ -7,9 +7,6 @@ namespace keplo {
 class TCipher_IDEA : public TInlinedCipher<TCipher_IDEA> {
     KEPLO_INLINED_CIPHER_CLASS(TCipher_IDEA)
     void Init(const void* Key, int32_t Size, const void* Vector) override;
-
-protected:
-    void CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) override;
 };
 
 } // namespace keplo
