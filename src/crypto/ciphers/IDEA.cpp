@@ -64,7 +64,7 @@ template class TInlinedCipher<TCipher_IDEA>;
 // stays here rather than in group operations for the shared modes: those hand the blocks over
 // in the word layout of the chained path, and the conversions cost a fifth of the speed.
 void TCipher_IDEA::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size, bool Decoding) {
-#if defined(__SSE2__)
+#if KEPLO_X86_FORMS
     const uint16_t* EncKeys = KeyScheduleAs<uint16_t>();
     const uint16_t* DecKeys = EncKeys + idea::kSubkeys;
     constexpr int32_t Group = 8 * idea::kParallelBlocks;
