@@ -18,6 +18,7 @@
 
 using namespace keplo;
 
+#if KEPLO_X86_FORMS
 namespace {
 
 // The flags and the family number of the first processor that /proc/cpuinfo lists.
@@ -47,7 +48,6 @@ TCpuInfo ReadCpuInfo() {
 
 } // namespace
 
-#if KEPLO_X86_FORMS
 // Each flag as the kernel names it; the level is the family's four-bit field, which the kernel
 // adds the extended family to from 15 on.
 TEST(ProcessorFeatures, AreWhatTheKernelReports) {
