@@ -1,6 +1,8 @@
 # make run      installs what is missing, builds and starts the program
 # make test     installs what is missing, builds and runs every test
 # make test SANITIZE=1   the same suite under AddressSanitizer and UBSan (build-asan/)
+# make test-portable     the library without processor-specific forms (build-portable/): the
+#                        tests of the layers without Qt, then a check of its instructions
 # make bench    builds and runs the benchmarks against peer libraries
 # make fuzz     runs the fuzz targets for longer
 JOBS ?= $(shell nproc)
@@ -12,7 +14,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: deps build test run bench fuzz clean format
+.PHONY: deps build test test-portable run bench fuzz clean format
 
 deps:
 	@bash scripts/install-deps.sh test
@@ -23,6 +25,12 @@ build: deps
 
 test: build
 	bash scripts/run-tests.sh $(BUILD)
+
+test-portable: deps
+	cmake -S . -B build-portable $(GEN) -DKEPLO_PORTABLE=ON -DKEPLO_BUILD_UI=OFF
+	cmake --build build-portable -j $(JOBS)
+	ctest --test-dir build-portable --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) bash scripts/check-portable.sh build-portable
 
 # Only the program is built for it, not the tests; without a display Qt could only abort.
 run:
@@ -48,4 +56,4 @@ format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-portable build-bench build-fuzz

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/Barriers.h"
 #include "base/Wipe.h"
 #include "base/WipingArena.h"
 
@@ -153,7 +154,7 @@ private:
             if (Room == UsualRoom) {
                 std::memset(data(), 0, UsualRoom);
             } else {
-                asm("" : "+r"(Room));
+                Room = Opaque(Room);
                 std::memset(data(), 0, Room);
             }
             asm volatile("" : : "r"(Here) : "memory");

@@ -361,9 +361,9 @@ template <class TDerived, class TBase>
 void TInlinedCipher<TDerived, TBase>::CodeData(const uint8_t* Source, uint8_t* Dest, int32_t Size,
                                                bool Decoding) {
     TDerived& Self = static_cast<TDerived&>(*this);
-#if KEPLO_CIPHER_X86_FORMS
+#if KEPLO_X86_FORMS
     if constexpr (requires { BlockOpsOf(Self, TBmiBytes{}); }) {
-        if (ChosenCipherForm() == TCipherForm::Bmi) {
+        if (ChosenForm<TCipherForm>() == TCipherForm::Bmi) {
             CodeDataInline(*this, BlockOpsOf(Self, TBmiBytes{}), Source, Dest, Size, Decoding);
             return;
         }

@@ -4,10 +4,6 @@
 #include <chrono>
 #include <ctime>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
 #include "crypto/Crc32.h"
 #include "crypto/StringFormat.h"
 
@@ -29,7 +25,7 @@ template <class Word> constexpr std::array<Word, 256> ReflectedCrcTable(Word Pol
 constexpr auto kCrc16Table = ReflectedCrcTable<uint16_t>(0xA001);
 static_assert(kCrc16Table[1] == 0xC0C1 && kCrc16Table[255] == 0x4040);
 
-// Two forms of the array swap; both give the same words, one is picked by InitCoreUnit.
+// The two forms of the array swap.
 void ByteSwap32ArrayBswap(const uint32_t* Source, uint32_t* Dest, int32_t Count) {
     for (int32_t i = Count - 1; i >= 0; --i) Dest[i] = __builtin_bswap32(Source[i]);
 }
@@ -41,19 +37,8 @@ void ByteSwap32ArrayShifts(const uint32_t* Source, uint32_t* Dest, int32_t Count
     }
 }
 
-void (*ByteSwap32ArrayImpl)(const uint32_t*, uint32_t*, int32_t) = ByteSwap32ArrayBswap;
-
-int32_t DetectProcessorLevel() {
-#if defined(__x86_64__) || defined(__i386__)
-    unsigned Eax = 0, Ebx = 0, Ecx = 0, Edx = 0;
-    // Every processor that runs this build has the identification instruction; the 386 and
-    // early 486 cases of the alignment-check and identification flags cannot occur.
-    if (__get_cpuid(1, &Eax, &Ebx, &Ecx, &Edx) == 0) return 4;
-    return static_cast<int32_t>((Eax >> 8) & 0xF);
-#else
-    return 6; // no x86 generations here; any value above 3 picks the byte-swap forms
-#endif
-}
+// The portable form until one is chosen, as ChosenForm tells.
+void (*ByteSwap32ArrayImpl)(const uint32_t*, uint32_t*, int32_t) = ByteSwap32ArrayShifts;
 
 } // namespace
 
@@ -92,6 +77,11 @@ int32_t CompareBytes(const void* A, const void* B, int32_t Size) {
 
 void ByteSwap32Array(const uint32_t* Source, uint32_t* Dest, int32_t Count) {
     if (Count > 0) ByteSwap32ArrayImpl(Source, Dest, Count);
+}
+
+void TFormFamily<TByteSwapForm>::Use(TByteSwapForm Form) {
+    ByteSwap32ArrayImpl =
+        Form == TByteSwapForm::Bswap ? ByteSwap32ArrayBswap : ByteSwap32ArrayShifts;
 }
 
 uint32_t ReverseBits32(uint32_t Value) {
@@ -138,10 +128,10 @@ uint32_t TimeSeed() {
 }
 
 void InitCoreUnit() {
-    ProcessorLevel = DetectProcessorLevel();
-    ByteSwap32ArrayImpl = ProcessorLevel > 3 ? ByteSwap32ArrayBswap : ByteSwap32ArrayShifts;
-    // CRC-32 in the fastest form this processor runs (all forms compute the same).
-    ChooseCrc32Form();
+    ProcessorLevel = ProcessorFeatures().Level;
+    // The fastest forms this processor runs (all forms compute the same).
+    ChooseForm(FastestForm<TByteSwapForm>());
+    ChooseForm(FastestForm<TCrc32Form>());
     RegisterStringFormats({&TStringFormat::ClassInfo, &TStringFormat_HEX::ClassInfo,
                            &TStringFormat_HEXL::ClassInfo, &TStringFormat_MIME64::ClassInfo,
                            &TStringFormat_UU::ClassInfo, &TStringFormat_XX::ClassInfo});

@@ -1,7 +1,10 @@
 #pragma once
 // Small byte helpers shared by the protection base, the ciphers, the hashes and the registries.
+#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "crypto/ProcessorForms.h"
 
 namespace keplo {
 
@@ -20,6 +23,20 @@ inline uint32_t ByteSwap32(uint32_t Value) {
     return __builtin_bswap32(Value);
 }
 void ByteSwap32Array(const uint32_t* Source, uint32_t* Dest, int32_t Count);
+
+// The forms of ByteSwap32Array; the core unit's start chooses the fastest.
+enum class TByteSwapForm {
+    Shifts, // any processor: shifts and masks
+    Bswap,  // the byte-swap instruction, from the 486 on (ProcessorLevel above 3)
+};
+template <> struct TFormFamily<TByteSwapForm> {
+    static constexpr std::array All = {TByteSwapForm::Shifts, TByteSwapForm::Bswap};
+    static bool Allows(TByteSwapForm Form, const TProcessorFeatures& Has) {
+        return Form == TByteSwapForm::Shifts || Has.Level > 3;
+    }
+    static void Use(TByteSwapForm Form);
+};
+
 uint32_t ReverseBits32(uint32_t Value);
 
 uint32_t Crc16Update(uint32_t CRC, const void* Buffer, int32_t Size);

@@ -55,7 +55,7 @@ TCipherClass DefaultCipherClass() {
 void InitCipherUnit() {
     // The table-driven ciphers' rounds in the fastest form this processor runs (all forms
     // compute the same).
-    ChooseCipherForm();
+    ChooseForm(FastestForm<TCipherForm>());
 
     // The seventeen classes in the library's order.
     RegisterCipherClass(&TCipher_3Way::ClassInfo, "", "");

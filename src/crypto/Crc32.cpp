@@ -18,8 +18,7 @@
 
 #include "crypto/ByteHelpers.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KEPLO_CRC32_X86_FORMS 1
+#if KEPLO_X86_FORMS
 #include <immintrin.h>
 #endif
 
@@ -59,7 +58,7 @@ uint32_t Crc32Table(uint32_t CRC, const uint8_t* P, std::size_t Size) {
     return CRC;
 }
 
-#if KEPLO_CRC32_X86_FORMS
+#if KEPLO_X86_FORMS
 
 // x^N mod P in the reflected order: bit j holds the coefficient of x^(31-j).
 constexpr uint32_t PowerOfX(int N) {
@@ -230,19 +229,6 @@ KEPLO_CRC32_VPCLMUL512 uint32_t Crc32Vpclmul512(uint32_t CRC, const uint8_t* P, 
     return Rest128(Lane, P, Size);
 }
 
-bool HasPclmul() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-}
-
-bool HasVpclmul256() {
-    return HasPclmul() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
-}
-
-bool HasVpclmul512() {
-    return HasVpclmul256() && __builtin_cpu_supports("avx512f");
-}
-
 #endif
 
 using TCrc32Routine = uint32_t (*)(uint32_t CRC, const uint8_t* P, std::size_t Size);
@@ -250,25 +236,25 @@ TCrc32Routine Crc32Routine = &Crc32Table;
 
 } // namespace
 
-std::vector<TCrc32Form> Crc32Forms() {
-    std::vector<TCrc32Form> Forms = {TCrc32Form::Table};
-#if KEPLO_CRC32_X86_FORMS
-    if (HasPclmul()) Forms.push_back(TCrc32Form::Pclmul);
-    if (HasVpclmul256()) Forms.push_back(TCrc32Form::Vpclmul256);
-    if (HasVpclmul512()) Forms.push_back(TCrc32Form::Vpclmul512);
-#endif
-    return Forms;
-}
-
-TCrc32Form FastestCrc32Form() {
-    return Crc32Forms().back();
-}
-
-void ChooseCrc32Form(TCrc32Form Form) {
-    // A form this processor lacks is never run: the fastest it has serves instead.
-    if (Form > FastestCrc32Form()) Form = FastestCrc32Form();
+bool TFormFamily<TCrc32Form>::Allows(TCrc32Form Form, const TProcessorFeatures& Has) {
+    const bool Pclmul = KEPLO_X86_FORMS && Has.Pclmul && Has.Sse41;
+    const bool Vpclmul256 = Pclmul && Has.Avx2 && Has.Vpclmulqdq;
     switch (Form) {
-#if KEPLO_CRC32_X86_FORMS
+    case TCrc32Form::Table:
+        return true;
+    case TCrc32Form::Pclmul:
+        return Pclmul;
+    case TCrc32Form::Vpclmul256:
+        return Vpclmul256;
+    case TCrc32Form::Vpclmul512:
+        return Vpclmul256 && Has.Avx512F;
+    }
+    return false;
+}
+
+void TFormFamily<TCrc32Form>::Use(TCrc32Form Form) {
+    switch (Form) {
+#if KEPLO_X86_FORMS
     case TCrc32Form::Vpclmul512:
         Crc32Routine = &Crc32Vpclmul512;
         return;

@@ -201,7 +201,7 @@ THashClass DefaultHashClass() {
 
 void InitHashUnit() {
     // SHA's compression in the fastest form this processor runs (all forms compute the same).
-    ChooseShaSchedule();
+    ChooseForm(FastestForm<TShaForm>());
 
     // The classes in the library's order. Each family adds its lines at its place.
     RegisterHashClass(&THash_MD4::ClassInfo, "Message Digest 4", "Hash");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/Barriers.h"
 #include "base/Wipe.h"
 #include "crypto/HCMngr.h"
 #include "database/SafeFile.h"
@@ -159,7 +160,7 @@ void TDF::ReadStrs(std::span<SecureString> Values) {
             // The compiler knows that the length is below 256 and copies such a range with
             // a string instruction whose start-up costs more than the copy of a typical
             // text; hiding the bound leaves the copy to the library's memcpy.
-            asm("" : "+r"(Length));
+            Length = Opaque(Length);
             std::destroy_at(&Value);
             try {
                 std::construct_at(&Value, Text, Length);

@@ -1,8 +1,11 @@
 #include "crypto/ByteHelpers.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "ForcedForm.h"
 
 using namespace keplo;
 
@@ -55,6 +58,41 @@ TEST(ByteHelpers, RotationsSwapsAndBitReversal) {
     EXPECT_EQ(Words[2], 0xFF000000u);
     ByteSwap32Array(Words, Words, 0); // nothing
     EXPECT_EQ(Words[0], 0x04030201u);
+}
+
+// Each form of the array swap turns the bytes of the first Count words around, into another
+// array or in place, and leaves every word after them (all of them for a count of zero or
+// below) as it was.
+TEST(ByteHelpers, EveryByteSwapFormReversesTheBytesOfEachWord) {
+    struct TCase {
+        int32_t Count;
+        bool InPlace;
+    };
+    const TCase Cases[] = {{1, false}, {1, true},  {2, false}, {5, true},
+                           {8, false}, {33, true}, {0, false}, {-3, true}};
+    constexpr std::size_t Room = 40;
+    using TWords = std::array<uint32_t, Room>;
+    std::array<uint8_t, 4 * Room> Bytes;
+    for (std::size_t i = 0; i < Bytes.size(); ++i) Bytes[i] = static_cast<uint8_t>(i * 29 + 7);
+    TWords Source, Untouched;
+    std::memcpy(Source.data(), Bytes.data(), Bytes.size());
+    Untouched.fill(0xEEEEEEEE);
+    ASSERT_EQ(AvailableForms<TByteSwapForm>().front(), TByteSwapForm::Shifts);
+    for (TByteSwapForm Form : AvailableForms<TByteSwapForm>()) {
+        const test::TForcedForm Forced(Form);
+        for (const TCase& Case : Cases) {
+            TWords Dest = Case.InPlace ? Source : Untouched;
+            ByteSwap32Array(Case.InPlace ? Dest.data() : Source.data(), Dest.data(), Case.Count);
+            std::array<uint8_t, 4 * Room> Expected;
+            std::memcpy(Expected.data(), (Case.InPlace ? Source : Untouched).data(), 4 * Room);
+            for (int32_t i = 0; i < Case.Count; ++i)
+                for (int k = 0; k < 4; ++k) Expected[4 * i + k] = Bytes[4 * i + 3 - k];
+            std::array<uint8_t, 4 * Room> Got;
+            std::memcpy(Got.data(), Dest.data(), Got.size());
+            EXPECT_EQ(Got, Expected) << "form " << int(Form) << ", " << Case.Count << " words"
+                                     << (Case.InPlace ? " in place" : "");
+        }
+    }
 }
 
 TEST(ByteHelpers, CrcUpdatesGiveTheCatalogueCheckValues) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Feedings.h"
+#include "ForcedForm.h"
 #include "HashTestSupport.h"
 #include "Vectors.h"
 #include "crypto/ByteHelpers.h"
@@ -29,16 +30,6 @@ std::string LE32(uint32_t Value) {
     for (int I = 0; I < 4; ++I) Out.push_back(static_cast<char>(Value >> (8 * I)));
     return Out;
 }
-
-// Runs a test body under one form and goes back to the fastest (as the library starts)
-// however the body ends.
-class TFormScope {
-public:
-    explicit TFormScope(TCrc32Form Form) { ChooseCrc32Form(Form); }
-    ~TFormScope() { ChooseCrc32Form(); }
-    TFormScope(const TFormScope&) = delete;
-    TFormScope& operator=(const TFormScope&) = delete;
-};
 
 const char* NameOf(TCrc32Form Form) {
     switch (Form) {
@@ -66,19 +57,19 @@ std::vector<std::size_t> Sizes() {
 } // namespace
 
 TEST(Crc32, TheFormsAreListedInOrderAndTheTableComesFirst) {
-    const auto Forms = Crc32Forms();
+    const auto Forms = AvailableForms<TCrc32Form>();
     ASSERT_FALSE(Forms.empty());
     EXPECT_EQ(Forms.front(), TCrc32Form::Table);
     for (std::size_t I = 1; I < Forms.size(); ++I) EXPECT_LT(Forms[I - 1], Forms[I]);
-    EXPECT_EQ(FastestCrc32Form(), Forms.back());
+    EXPECT_EQ(FastestForm<TCrc32Form>(), Forms.back());
     for (TCrc32Form Form : Forms) std::cout << "[ info ] CRC-32 form: " << NameOf(Form) << "\n";
 }
 
 // Each form from several start registers and at every address within a 64-byte line.
 TEST(Crc32, EveryFormGivesTheBitByBitRegister) {
     const std::string M = RandomText(70000 + 64, 5);
-    for (TCrc32Form Form : Crc32Forms()) {
-        const TFormScope Scope(Form);
+    for (TCrc32Form Form : AvailableForms<TCrc32Form>()) {
+        const TForcedForm Forced(Form);
         for (std::size_t Size : Sizes())
             for (uint32_t Start : {0xFFFFFFFFu, 0u, 0x9E3779B9u}) {
                 const std::size_t Offset = (Size * 7 + Start) % 64;
@@ -96,8 +87,8 @@ TEST(Crc32, EveryFormGivesTheBitByBitRegister) {
 TEST(Crc32, EveryFormChainsItsRegisterAcrossCalls) {
     const std::string M = RandomText(3000, 6);
     const uint32_t Expected = PlainRegister(0xFFFFFFFF, M.data(), M.size());
-    for (TCrc32Form Form : Crc32Forms()) {
-        const TFormScope Scope(Form);
+    for (TCrc32Form Form : AvailableForms<TCrc32Form>()) {
+        const TForcedForm Forced(Form);
         for (std::size_t Cut = 0; Cut <= M.size(); Cut += 13) {
             const uint32_t First = Crc32Update(0xFFFFFFFF, M.data(), static_cast<int32_t>(Cut));
             ASSERT_EQ(Crc32Update(First, M.data() + Cut, static_cast<int32_t>(M.size() - Cut)),
@@ -111,8 +102,8 @@ TEST(Crc32, EveryFormChainsItsRegisterAcrossCalls) {
 // uneven pieces, odd addresses.
 TEST(Crc32, TheClassGivesTheCatalogueCrcOnEveryRoadInEveryForm) {
     THash_CRC32 Hash;
-    for (TCrc32Form Form : Crc32Forms()) {
-        const TFormScope Scope(Form);
+    for (TCrc32Form Form : AvailableForms<TCrc32Form>()) {
+        const TForcedForm Forced(Form);
         EXPECT_EQ(ToHex(Digest(Hash, "123456789")), "2639f4cb") << NameOf(Form);
         for (std::size_t Size : {0u, 15u, 16u, 63u, 64u, 255u, 256u, 257u, 1000u, 5000u, 16401u}) {
             const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 3);
@@ -126,7 +117,7 @@ TEST(Crc32, TheClassGivesTheCatalogueCrcOnEveryRoadInEveryForm) {
 TEST(Crc32, ChoosingBeyondTheProcessorGivesItsFastestForm) {
     const std::string M = RandomText(1000, 7);
     const uint32_t Expected = PlainRegister(0xFFFFFFFF, M.data(), M.size());
-    const TFormScope Scope(TCrc32Form::Vpclmul512);
+    const TForcedForm Forced(TCrc32Form::Vpclmul512);
     EXPECT_EQ(Crc32Update(0xFFFFFFFF, M.data(), 1000), Expected);
     EXPECT_EQ(Crc32Update(0x12345678, M.data(), 0), 0x12345678u);
     EXPECT_EQ(Crc32Update(0x12345678, M.data(), -5), 0x12345678u);

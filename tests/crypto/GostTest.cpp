@@ -42,8 +42,8 @@ TEST(GostTables, WideRoundIsTheRoundOnTheHighHalf) {
         ASSERT_EQ(X >> 32, N1 + K); // the low bits never carry into the half
         const uint64_t Plain = gost::TWideMix<TPlainBytes>{}(gost::Widen(N2), X);
         ASSERT_EQ(Plain, gost::Widen(Expected));
-#if KEPLO_CIPHER_X86_FORMS
-        if (FastestCipherForm() >= TCipherForm::Bmi) {
+#if KEPLO_X86_FORMS
+        if (FastestForm<TCipherForm>() >= TCipherForm::Bmi) {
             ASSERT_EQ(gost::TWideMix<TBmiBytes>{}(gost::Widen(N2), X), Plain);
         }
 #endif
@@ -71,8 +71,8 @@ TEST(GostTables, WideBlocksCodeAsHalves) {
             }
             ASSERT_EQ(W1, gost::Widen(N1));
             ASSERT_EQ(W2, gost::Widen(N2));
-#if KEPLO_CIPHER_X86_FORMS
-            if (FastestCipherForm() >= TCipherForm::Bmi) {
+#if KEPLO_X86_FORMS
+            if (FastestForm<TCipherForm>() >= TCipherForm::Bmi) {
                 uint64_t B1 = gost::Widen(In1), B2 = gost::Widen(In2);
                 if (Decoding)
                     gost::Decrypt(Wide, &B1, &B2, gost::TWideMix<TBmiBytes>{});

@@ -2,6 +2,7 @@
 // multi-block paths) against the plain model of the modes over the same block routines, in
 // every form of the rounds this processor runs.
 #include "InlineModes.h"
+#include "ForcedForm.h"
 #include "TestCiphers.h"
 #include "crypto/ciphers/Blowfish.h"
 #include "crypto/ciphers/CipherForms.h"
@@ -17,20 +18,6 @@
 #include "crypto/ciphers/Twofish.h"
 
 using namespace keplo;
-
-namespace {
-
-// Runs a test body under one form of the table-driven ciphers' rounds and goes back to the
-// fastest (as the library starts) however the body ends.
-class TCipherFormScope {
-public:
-    explicit TCipherFormScope(TCipherForm Form) { ChooseCipherForm(Form); }
-    ~TCipherFormScope() { ChooseCipherForm(); }
-    TCipherFormScope(const TCipherFormScope&) = delete;
-    TCipherFormScope& operator=(const TCipherFormScope&) = delete;
-};
-
-} // namespace
 
 template <class T> class InlineModes : public ::testing::Test {};
 using TInlineCiphers =
@@ -52,18 +39,17 @@ TYPED_TEST(InlineModes, CalculateEncodesInPlace) {
     test::ExpectCalculateEncodesInPlace<TypeParam>();
 }
 
-// Each form of the table-driven ciphers' rounds, the portable one first; a form this
-// processor lacks is skipped (the selection falls back to one it has).
+// Each form of the table-driven ciphers' rounds that this processor runs, the portable one
+// first.
 template <class T> class InlineModesInEveryForm : public ::testing::Test {};
 using TFormCiphers = ::testing::Types<TCipher_Blowfish, TCipher_Twofish, TCipher_Gost>;
 TYPED_TEST_SUITE(InlineModesInEveryForm, TFormCiphers);
 
 TYPED_TEST(InlineModesInEveryForm, CodeAsThePlainModel) {
-    for (TCipherForm Form : {TCipherForm::Portable, TCipherForm::Bmi}) {
-        if (Form > FastestCipherForm()) continue;
+    for (TCipherForm Form : AvailableForms<TCipherForm>()) {
         SCOPED_TRACE(Form == TCipherForm::Portable ? "portable" : "BMI");
-        const TCipherFormScope Scope(Form);
-        ASSERT_EQ(ChosenCipherForm(), Form);
+        const test::TForcedForm Forced(Form);
+        ASSERT_EQ(ChosenForm<TCipherForm>(), Form);
         test::ExpectInlineModesMatchModel<TypeParam>();
         test::ExpectFeedingsMatchModel<TypeParam>();
         test::ExpectCalculateEncodesInPlace<TypeParam>();

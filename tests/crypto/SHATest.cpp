@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Feedings.h"
+#include "ForcedForm.h"
 #include "ReferenceHashes.h"
 #include "TableFiles.h"
 #include "Vectors.h"
@@ -68,19 +69,9 @@ protected:
     }
 };
 
-// Runs a test body under one form of the compression and goes back to the fastest (as the
-// library starts) however the body ends.
-class TFormScope {
-public:
-    explicit TFormScope(TShaForm Form) { ChooseShaSchedule(Form); }
-    ~TFormScope() { ChooseShaSchedule(); }
-    TFormScope(const TFormScope&) = delete;
-    TFormScope& operator=(const TFormScope&) = delete;
-};
-
 // Every form this processor runs, the portable one first.
 std::vector<TShaForm> Forms() {
-    return ShaForms();
+    return AvailableForms<TShaForm>();
 }
 
 const char* NameOf(TShaForm Form) {
@@ -159,7 +150,7 @@ TEST(SHA, EveryFormOfTheCompressionAgrees) {
     THash_SHA1 Sha1;
     std::vector<std::vector<std::string>> Digests;
     for (TShaForm Form : Forms()) {
-        const TFormScope Scope(Form);
+        const TForcedForm Forced(Form);
         Digests.emplace_back();
         for (std::size_t Size : {0, 3, 56, 64, 200, 5000}) {
             const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 1);
@@ -184,7 +175,7 @@ TEST(SHA, EveryFormAndRoadGivesTheSecondImplementationsDigest) {
     THash_SHA Sha0;
     THash_SHA1 Sha1;
     for (TShaForm Form : Forms()) {
-        const TFormScope Scope(Form);
+        const TForcedForm Forced(Form);
         for (std::size_t Size : Sizes) {
             const std::string M = RandomText(Size, static_cast<unsigned>(Size) + 11);
             for (const auto& [Hash, Rotate] :
@@ -215,15 +206,14 @@ TEST(SHA, TheFormsAreListedOnceWithThePortableOneFirst) {
     const auto Listed = Forms();
     ASSERT_FALSE(Listed.empty());
     EXPECT_EQ(Listed.front(), TShaForm::Portable);
-    EXPECT_EQ(Listed.back(), FastestShaForm());
+    EXPECT_EQ(Listed.back(), FastestForm<TShaForm>());
     for (std::size_t i = 1; i < Listed.size(); ++i) EXPECT_LT(Listed[i - 1], Listed[i]);
     for (TShaForm Form : Listed) std::cout << "[ info ] SHA form: " << NameOf(Form) << "\n";
     const std::string M = RandomText(1000, 9);
     THash_SHA Sha0;
     THash_SHA1 Sha1;
-    for (TShaForm Form :
-         {TShaForm::Portable, TShaForm::Avx2, TShaForm::Avx512, TShaForm::ShaExtensions}) {
-        const TFormScope Scope(Form);
+    for (TShaForm Form : TFormFamily<TShaForm>::All) {
+        const TForcedForm Forced(Form);
         EXPECT_EQ(ToHex(Digest(Sha0, M)), ToHex(ReferenceSHA(M, false))) << NameOf(Form);
         EXPECT_EQ(ToHex(Digest(Sha1, M)), ToHex(ReferenceSHA(M, true))) << NameOf(Form);
     }

@@ -1,12 +1,11 @@
 #pragma once
 // The forms of the table-driven ciphers' rounds (Blowfish, Twofish, GOST): all give the same
 // bytes; they differ in how a round takes the bytes of a word apart to index its tables.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KEPLO_CIPHER_X86_FORMS 1
-#endif
+#include "crypto/ProcessorForms.h"
 
 namespace keplo {
 
@@ -16,15 +15,15 @@ enum class TCipherForm {
     Bmi,      // x86-64 with BMI1: a middle byte by one bit-field extraction
 };
 
-// The fastest form this processor runs.
-TCipherForm FastestCipherForm();
-
-// Makes Form the one the ciphers use (a form this processor lacks gives the fastest it has).
-// The cipher unit's start calls it once with the fastest; until then the portable form serves.
-void ChooseCipherForm(TCipherForm Form = FastestCipherForm());
-
-// The form chosen last.
-TCipherForm ChosenCipherForm();
+// The cipher unit's start chooses the fastest; until then the portable form serves. The ciphers'
+// CodeData reads ChosenForm<TCipherForm>() on every call, so choosing one sets nothing else.
+template <> struct TFormFamily<TCipherForm> {
+    static constexpr std::array All = {TCipherForm::Portable, TCipherForm::Bmi};
+    static bool Allows(TCipherForm Form, const TProcessorFeatures& Has) {
+        return Form == TCipherForm::Portable || (KEPLO_X86_FORMS && Has.Bmi1);
+    }
+    static void Use(TCipherForm) {}
+};
 
 // Byte Index (0 the least significant) of X as an index, the portable way; of a 32-bit word
 // or of a 64-bit one.
@@ -37,7 +36,7 @@ struct TPlainBytes {
     }
 };
 
-#if KEPLO_CIPHER_X86_FORMS
+#if KEPLO_X86_FORMS
 // The same with BMI1's bit-field extraction for the two middle bytes, one instruction where a
 // shift and a zero extension (and often a copy) are needed otherwise: a step less on each
 // round's chain, and fewer instructions where several blocks are in flight. Written as an

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/Barriers.h"
+
 namespace keplo::gost {
 
 // S-boxes 1..8 of id-GostR3411-94-TestParamSet; box k substitutes bits 4(k-1)..4k-1.
@@ -38,21 +40,10 @@ inline uint32_t Round(uint32_t X) {
     return F[0][X & 0xFF] ^ F[1][(X >> 8) & 0xFF] ^ F[2][(X >> 16) & 0xFF] ^ F[3][X >> 24];
 }
 
-// A value the compiler takes as opaque, so that it keeps the xor trees below as written
-// instead of joining them back into one chain.
-[[gnu::always_inline]] inline uint32_t Opaque(uint32_t Value) {
-    asm("" : "+r"(Value));
-    return Value;
-}
-[[gnu::always_inline]] inline uint64_t Opaque64(uint64_t Value) {
-    asm("" : "+r"(Value));
-    return Value;
-}
-
 // N2 ^ Round(X), the half the round changes. As a chain of xors it ends four xors after the
 // first look-up; as this tree, two after the last one: the old half, known long before, joins
 // two look-ups, and the third byte, a shift and a zero extension to extract, joins a pair of
-// its own.
+// its own. Opaque keeps the compiler from joining the tree back into one chain.
 struct TMix {
     [[gnu::always_inline]] uint32_t operator()(uint32_t N2, uint32_t X) const {
         const uint32_t A = Opaque(N2 ^ F[0][X & 0xFF] ^ F[3][X >> 24]);
@@ -111,14 +102,14 @@ alignas(64) inline constexpr TWideTables WideF = [] {
 template <class Bytes> struct TWideMix {
     [[gnu::always_inline]] uint64_t operator()(uint64_t N2, uint64_t X) const {
         const auto* Base =
-            reinterpret_cast<const unsigned char*>(Opaque64(reinterpret_cast<uintptr_t>(&WideF)));
+            reinterpret_cast<const unsigned char*>(Opaque(reinterpret_cast<uintptr_t>(&WideF)));
         uint64_t T0;
         std::memcpy(&T0, Base + (X & kWideLow), sizeof T0);
         const auto* T = reinterpret_cast<const uint64_t*>(Base);
         const uint64_t T1 = T[256 + Bytes::template Byte<5>(X)];
         const uint64_t T2 = T[512 + Bytes::template Byte<6>(X)];
         const uint64_t T3 = T[768 + Bytes::template Byte<7>(X)];
-        return Opaque64(Opaque64(N2 ^ T0) ^ T1) ^ Opaque64(T2 ^ T3);
+        return Opaque(Opaque(N2 ^ T0) ^ T1) ^ Opaque(T2 ^ T3);
     }
 };
 

@@ -53,7 +53,7 @@ struct TIDEAOps {
     }
     Block Encrypt(const Block& X) const { return idea::Code(EncKeys, X); }
     Block Decrypt(const Block& X) const { return idea::Code(DecKeys, X); }
-#if defined(__SSE2__)
+#if KEPLO_X86_FORMS
     static constexpr int kGroupBlocks = idea::kParallelBlocks;
     void EncryptGroupBytes(const uint8_t* Source, uint8_t* Dest) const {
         idea::Code8(EncKeys, Source, Dest);

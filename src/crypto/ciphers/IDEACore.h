@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "crypto/Processor.h"
+
+// The eight-block form needs only SSE2, which every x86-64 processor has.
+#if KEPLO_X86_FORMS
 #include <emmintrin.h>
 #endif
 
@@ -30,7 +33,7 @@ inline uint32_t FoldPortable(uint32_t P, uint32_t W) {
 // multiplications a round, each feeding the next) that is two steps less a multiplication than
 // the portable form, or three where W follows.
 inline uint32_t Fold(uint32_t P, uint32_t W) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if KEPLO_X86_FORMS
     uint32_t R = P & 0xFFFF;
     asm("subw %w1, %w0\n\tadcw %w2, %w0" : "+&r"(R) : "r"(P >> 16), "r"(W) : "cc");
     return R;
@@ -41,7 +44,7 @@ inline uint32_t Fold(uint32_t P, uint32_t W) {
 
 // The same without an addend.
 inline uint32_t Fold(uint32_t P) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if KEPLO_X86_FORMS
     uint32_t R = P & 0xFFFF;
     asm("subw %w1, %w0\n\tadcw $0, %w0" : "+&r"(R) : "r"(P >> 16) : "cc");
     return R;
@@ -170,7 +173,7 @@ inline void Code(const uint16_t* Z, uint8_t* Block) {
     std::memcpy(Block, &X, 8);
 }
 
-#if defined(__SSE2__)
+#if KEPLO_X86_FORMS
 constexpr int kParallelBlocks = 8;
 
 namespace simd {

@@ -6,6 +6,7 @@
 #include "base/Wipe.h"
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
+#include "crypto/Processor.h"
 
 namespace keplo {
 
@@ -89,7 +90,7 @@ inline uint64_t JoinBytes(const TSaferBytes& X) {
 // not six. Written out as one LEA where it can be: the optimizer would form 2x + y as x plus
 // the sum, a step after it.
 inline void WidePHT(uint32_t& X, uint32_t& Y) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if KEPLO_X86_FORMS
     uint32_t Double;
     asm("leal (%q1,%q2,2), %0" : "=r"(Double) : "r"(Y), "r"(X));
     Y += X;

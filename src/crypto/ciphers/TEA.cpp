@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/Barriers.h"
 #include "crypto/BlockModes.h"
 #include "crypto/ByteHelpers.h"
 
@@ -88,16 +89,9 @@ inline uint32_t TeanMix(uint32_t X, uint32_t Sum, uint32_t KeyWord) {
     return ((X << 4) ^ (X >> 5)) + (X ^ Sum) + KeyWord;
 }
 
-// A value the compiler takes as opaque, so that it adds the terms below in the order written
-// instead of one it finds better.
-inline uint32_t Opaque(uint32_t Value) {
-    asm("" : "+r"(Value));
-    return Value;
-}
-
 // y + TeanMix(z, Sum, KeyWord) with the terms in the order they are known: y and the key word
 // before z, then z ^ Sum a step after z, the shifted terms two steps after it. Added in the
-// mix's order the half costs five steps after z; so, three.
+// mix's order the half costs five steps after z; so, three (Opaque keeps the compiler to it).
 inline uint32_t TeanAdd(uint32_t y, uint32_t z, uint32_t Sum, uint32_t KeyWord) {
     return Opaque(Opaque(y + KeyWord) + (z ^ Sum)) + ((z << 4) ^ (z >> 5));
 }

@@ -10,15 +10,13 @@
 // all compute the same words.
 #include "crypto/hashes/SHA.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "base/Barriers.h"
 #include "crypto/ByteHelpers.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KEPLO_SHA_X86_FORMS 1
-#include <cpuid.h>
+#if KEPLO_X86_FORMS
 #include <immintrin.h>
 #endif
 
@@ -197,7 +195,7 @@ template <class V, bool Rotate, bool Fast> struct TSchedule {
         std::memcpy(WK + G * Lanes, &X, sizeof(X));
         // The steps read these words from memory as an operand of their addition; without this
         // the compiler moves them out of the vector one by one, which costs more.
-        asm("" : : : "memory");
+        CompilerFence();
     }
 
     // Groups G to Last - 1.
@@ -288,7 +286,7 @@ void CompressPortable(uint32_t* State, const uint8_t* Blocks, std::size_t Count)
     CompressBody<TWords4, Rotate, false>(State, Blocks, Count);
 }
 
-#if KEPLO_SHA_X86_FORMS
+#if KEPLO_X86_FORMS
 template <bool Rotate>
 __attribute__((target("avx2,bmi,bmi2"))) void CompressAvx2(uint32_t* State, const uint8_t* Blocks,
                                                            std::size_t Count) {
@@ -378,37 +376,25 @@ TCompress CompressSHA1 = &CompressPortable<true>;
 
 } // namespace
 
-std::vector<TShaForm> ShaForms() {
-    std::vector<TShaForm> Forms = {TShaForm::Portable};
-#if KEPLO_SHA_X86_FORMS
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("bmi2")) {
-        Forms.push_back(TShaForm::Avx2);
-        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
-            Forms.push_back(TShaForm::Avx512);
-    }
-    // The SHA extensions' flag is bit 29 of EBX in leaf 7 (not every compiler's feature test
-    // knows it by name).
-    unsigned Eax = 0, Ebx = 0, Ecx = 0, Edx = 0;
-    if (__get_cpuid_count(7, 0, &Eax, &Ebx, &Ecx, &Edx) && (Ebx & (1u << 29)) &&
-        __builtin_cpu_supports("sse4.1"))
-        Forms.push_back(TShaForm::ShaExtensions);
-#endif
-    return Forms;
-}
-
-// The forms are listed slowest first.
-TShaForm FastestShaForm() {
-    return ShaForms().back();
-}
-
-void ChooseShaSchedule(TShaForm Form) {
-    // A form this processor lacks is never run: the fastest it has serves instead.
-    const auto Forms = ShaForms();
-    if (std::find(Forms.begin(), Forms.end(), Form) == Forms.end()) Form = Forms.back();
+// The forms are listed slowest first; the SHA extensions need not come with AVX2.
+bool TFormFamily<TShaForm>::Allows(TShaForm Form, const TProcessorFeatures& Has) {
+    const bool Avx2 = KEPLO_X86_FORMS && Has.Avx2 && Has.Bmi1 && Has.Bmi2;
     switch (Form) {
-#if KEPLO_SHA_X86_FORMS
+    case TShaForm::Portable:
+        return true;
+    case TShaForm::Avx2:
+        return Avx2;
+    case TShaForm::Avx512:
+        return Avx2 && Has.Avx512F && Has.Avx512VL;
+    case TShaForm::ShaExtensions:
+        return KEPLO_X86_FORMS && Has.Sha && Has.Sse41;
+    }
+    return false;
+}
+
+void TFormFamily<TShaForm>::Use(TShaForm Form) {
+    switch (Form) {
+#if KEPLO_X86_FORMS
     case TShaForm::ShaExtensions:
         CompressSHA = &CompressShaNi<false>;
         CompressSHA1 = &CompressShaNi<true>;

@@ -2,8 +2,9 @@
 // SHA-0 (THash_SHA, the first FIPS 180) and SHA-1 (THash_SHA1, FIPS 180-1) on the MD4
 // family's 64-byte-block machinery. They share one compression and one Finish; SHA-1 only
 // rotates the expanded schedule words, which its Reset switches on.
-#include <vector>
+#include <array>
 
+#include "crypto/ProcessorForms.h"
 #include "crypto/hashes/RipeMD.h"
 
 namespace keplo {
@@ -42,15 +43,13 @@ enum class TShaForm {
     ShaExtensions, // the SHA extensions (with SSE4.1): four steps per instruction
 };
 
-// The forms this processor runs, the portable one first.
-std::vector<TShaForm> ShaForms();
-
-// The fastest form this processor runs.
-TShaForm FastestShaForm();
-
-// Makes Form the one SHA uses (a form this processor lacks gives the fastest it has). The hash
-// unit's start calls it once with the fastest, before any hash runs; until then the portable
-// form serves.
-void ChooseShaSchedule(TShaForm Form = FastestShaForm());
+// The hash unit's start chooses the fastest, before any hash runs; until then the portable form
+// serves.
+template <> struct TFormFamily<TShaForm> {
+    static constexpr std::array All = {TShaForm::Portable, TShaForm::Avx2, TShaForm::Avx512,
+                                       TShaForm::ShaExtensions};
+    static bool Allows(TShaForm Form, const TProcessorFeatures& Has);
+    static void Use(TShaForm Form); // the form of both classes' compression
+};
 
 } // namespace keplo

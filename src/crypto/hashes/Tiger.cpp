@@ -4,6 +4,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "base/Barriers.h"
 #include "crypto/ByteHelpers.h"
 
 namespace keplo {
@@ -299,13 +300,6 @@ alignas(64) constexpr TSBoxes kSBoxes = {
     },
 };
 
-// A value the compiler takes as opaque: it keeps the xor trees below balanced instead of
-// joining them back into one chain of xors.
-inline uint64_t Opaque(uint64_t Value) {
-    asm("" : "+r"(Value));
-    return Value;
-}
-
 // The entry of S-box Table (0 to 3: T1 to T4) at byte Offset.
 inline uint64_t Entry(std::size_t Table, std::size_t Offset) {
     uint64_t Value;
@@ -325,7 +319,8 @@ template <int K> inline std::size_t EntryOffset(uint64_t C) {
 
 // One round: c ^= x; a -= T1[c0] ^ T2[c2] ^ T3[c4] ^ T4[c6]; b += T4[c1] ^ T3[c3] ^ T2[c5] ^
 // T1[c7]; b *= the pass's multiplier. The chain from round to round runs through a, so the
-// xor trees are balanced: two levels of xors after the loads instead of three.
+// xor trees are balanced: two levels of xors after the loads instead of three (Opaque keeps
+// the compiler from joining them back into one chain).
 inline void Round(uint64_t& A, uint64_t& B, uint64_t& C, uint64_t X, int Multiplier) {
     C ^= X;
     A -= Opaque(Entry(0, EntryOffset<0>(C)) ^ Entry(1, EntryOffset<2>(C))) ^
