@@ -31,7 +31,7 @@ namespace keplo {
 // Memory as the compiler sees it is written and read here: stores before it are made, loads
 // after it are made anew. The standard fence says the same, but GCC arranges SHA's schedule
 // around it differently (measured: its portable form an eighth slower, the AVX2 one faster), so
-// the normal build keeps the empty statement the forms were tuned with.
+// the normal build keeps the empty statement the forms were tuned with [bench: SHA1 hash].
 [[gnu::always_inline]] inline void CompilerFence() {
 #ifndef KEPLO_PORTABLE
     asm("" : : : "memory");

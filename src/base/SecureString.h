@@ -147,7 +147,8 @@ private:
             // Every string that goes passes through here, so the few bytes are wiped without
             // a call where the compiler can see their number: the usual room is one store.
             // Otherwise the number is hidden from it, since it would fill a range it knows to
-            // be that small with a string instruction that starts up slower than memset.
+            // be that small with a string instruction that starts up slower than memset
+            // [bench: Database10k load].
             // The barrier keeps the stores, as in SecureWipe.
             constexpr std::size_t UsualRoom = 16;
             std::size_t Room = capacity() + 1;

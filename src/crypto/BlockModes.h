@@ -135,7 +135,7 @@ template <std::size_t N> struct TWipedBytes {
 
 // cmECB one way over Blocks whole blocks: they do not chain, so groups go first where the
 // class codes groups that way, then the rest block by block. Always inlined: called, it made
-// SAFER's cmECB a fifth slower.
+// SAFER's cmECB a fifth slower [bench: SAFER_K64 cmECB encode].
 template <bool Decoding, class Ops>
 [[gnu::always_inline]] inline void CodeEcb(const Ops& O, const uint8_t* Source, uint8_t* Dest,
                                            int32_t Blocks) {
@@ -209,7 +209,7 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
 
     // The decodings of cmCTS and cmCBC are written out each (rather than as one with the
     // feedback rule as a parameter): merged, Blowfish's decoding of cmCTS, the road of every
-    // database load, ran an eighth slower.
+    // database load, ran an eighth slower [bench: Blowfish cmCTS decode].
     switch (Mode) {
     case cmCTS:
         if (!Decoding) {

@@ -159,7 +159,8 @@ void TDF::ReadStrs(std::span<SecureString> Values) {
             //
             // The compiler knows that the length is below 256 and copies such a range with
             // a string instruction whose start-up costs more than the copy of a typical
-            // text; hiding the bound leaves the copy to the library's memcpy.
+            // text; hiding the bound leaves the copy to the library's memcpy [bench:
+            // Database10k load].
             Length = Opaque(Length);
             std::destroy_at(&Value);
             try {

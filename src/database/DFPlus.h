@@ -78,7 +78,8 @@ public:
     void ReadStr(SecureString& Value);
     // ReadStr into each of Values in turn, as so many calls do (a failed read leaves the
     // values before it read and the position after them), with the position kept at hand
-    // between the strings rather than written back and read again for each.
+    // between the strings rather than written back and read again for each [bench:
+    // Database10k load].
     void ReadStrs(std::span<SecureString> Values);
 
     // When the next bytes are exactly Expected, reads past them and answers true;

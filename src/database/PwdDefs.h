@@ -56,7 +56,7 @@ struct TSection {
 struct TPwdItem {
     // Each member starts from its own initialiser. (Without a constructor of its own, an
     // entry made as TPwdItem() or by an array that grows would first be zeroed whole; a
-    // load makes tens of thousands of them.)
+    // load makes tens of thousands of them [bench: Database10k load].)
     TPwdItem() noexcept {}
 
     std::int32_t SectionID = 0; // the ID of the section the entry belongs to

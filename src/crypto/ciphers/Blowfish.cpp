@@ -88,7 +88,7 @@ struct TBlock {
 
 // Where blocks do not chain, eight of them at once, round by round, so that their look-ups
 // overlap: eight keep the load ports busy where four leave them waiting on the latency of
-// each round.
+// each round [bench: Blowfish cmECB encode].
 constexpr int kBlowfishGroup = 8;
 
 // The group with P walking forward (encryption) or backward (decryption).

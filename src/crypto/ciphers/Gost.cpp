@@ -21,7 +21,7 @@ constexpr uint8_t KnownAnswer[32] = {
 // The block as two words W0 (bytes 0..3) and W1 (bytes 4..7), least significant byte first:
 // N1 := W0 and N2 := W1 go in, and the halves leave as W0 := N2, W1 := N1 (no swap after the
 // last round). The groups are the same in every form: each is one copy, out of line, as a
-// call costs little beside four blocks.
+// call costs little beside four blocks [bench: Gost cmECB encode].
 struct TGostHalves {
     static constexpr int kBlockSize = 8;
     struct Block {

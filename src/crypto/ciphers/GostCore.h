@@ -75,7 +75,8 @@ template <int N, class Word, class MixOp>
 // never carry out, and its low bits masked give the first byte's offset in an eight-byte
 // table directly: a load at a base and an offset, which takes a cycle less than one at a
 // scaled index. With that one look-up ahead of the other three, the old half and it join
-// before the others arrive, which takes a level off the xor tree after the last look-up.
+// before the others arrive, which takes a level off the xor tree after the last look-up
+// [bench: Gost cmCTS encode].
 // Exclusive-ors of wide words are wide words, so the tables hold the wide round values.
 constexpr uint64_t kWideLow = 0x7F8;
 constexpr uint64_t Widen(uint32_t N) {

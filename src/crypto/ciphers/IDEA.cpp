@@ -38,7 +38,7 @@ namespace {
 // the chained modes stays in that form from block to block. Where blocks do not chain, eight
 // of them are coded at once from bytes to bytes: the vector routine gathers the words of the
 // eight into lanes itself, and handing it blocks in the chained path's layout would cost that
-// conversion twice.
+// conversion twice [bench: IDEA cmECB encode, IDEA cmCTS decode].
 struct TIDEAOps {
     static constexpr int kBlockSize = 8;
     using Block = idea::TWords;

@@ -31,7 +31,7 @@ inline uint32_t FoldPortable(uint32_t P, uint32_t W) {
 // are zero from the start: they stay zero, so the result needs no masking before it is
 // multiplied again, and W comes in with the carry. On the chain of the chained encodings (three
 // multiplications a round, each feeding the next) that is two steps less a multiplication than
-// the portable form, or three where W follows.
+// the portable form, or three where W follows [bench: IDEA cmCTS encode].
 inline uint32_t Fold(uint32_t P, uint32_t W) {
 #if KEPLO_X86_FORMS
     uint32_t R = P & 0xFFFF;

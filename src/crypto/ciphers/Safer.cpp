@@ -88,7 +88,7 @@ inline uint64_t JoinBytes(const TSaferBytes& X) {
 // The 2-point pseudo-Hadamard transform on words, (x, y) -> (2x + y, x + y): both outputs from
 // the inputs directly, so that the three layers of a round are three steps on the chain and
 // not six. Written out as one LEA where it can be: the optimizer would form 2x + y as x plus
-// the sum, a step after it.
+// the sum, a step after it [bench: SAFER_K128 cmCTS encode].
 inline void WidePHT(uint32_t& X, uint32_t& Y) {
 #if KEPLO_X86_FORMS
     uint32_t Double;
@@ -173,7 +173,8 @@ inline uint64_t Decrypt64(const uint8_t* S, int32_t Rounds, uint64_t Block) {
 // Sixteen independent blocks (cmECB, the decoding of cmCTS and cmCBC) side by side: lane l of
 // vector j holds byte j of block l, so that the key steps and the linear layer code all sixteen at
 // once and only the table lookups go lane by lane, in registers: a vector rebuilt from bytes stored
-// one by one would wait for every store (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM).
+// one by one would wait for every store (GCC and Clang vector types: SSE2 on x86-64, NEON on ARM)
+// [bench: SAFER_K64 cmECB encode].
 typedef uint8_t TLanes __attribute__((vector_size(16)));
 constexpr int kSaferGroup = 16;
 

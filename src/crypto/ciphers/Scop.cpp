@@ -54,7 +54,8 @@ void GeneratorStep(uint8_t* K, uint32_t* Out) {
 
 // Adds (or subtracts) the keystream to the block's 32 words from In, into Out; only the table v
 // changes, the starting i, j and t are read from the state and not written back. In and Out
-// apart save the modes a copy of the block (a tenth of the time in cmECB).
+// apart save the modes a copy of the block (a tenth of the time in cmECB) [bench: SCOP cmECB
+// encode].
 template <bool Decoding>
 [[gnu::always_inline]] inline void Code(uint32_t* State, const uint32_t* In, uint32_t* Out) {
     uint32_t* v = State + kTableWord;

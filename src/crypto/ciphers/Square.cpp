@@ -82,7 +82,7 @@ struct TSquareOps {
         return X;
     }
     // Two blocks at once measured faster than three or four, whose words no longer all fit
-    // in registers.
+    // in registers [bench: Square cmECB encode].
     static constexpr int kGroupBlocks = 2;
     void EncryptGroup(Block* X) const { CodeGroup<kGroupBlocks>(square::T, square::S, Enc, X); }
     void DecryptGroup(Block* X) const { CodeGroup<kGroupBlocks>(square::U, square::SInv, Dec, X); }

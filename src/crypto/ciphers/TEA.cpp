@@ -91,7 +91,8 @@ inline uint32_t TeanMix(uint32_t X, uint32_t Sum, uint32_t KeyWord) {
 
 // y + TeanMix(z, Sum, KeyWord) with the terms in the order they are known: y and the key word
 // before z, then z ^ Sum a step after z, the shifted terms two steps after it. Added in the
-// mix's order the half costs five steps after z; so, three (Opaque keeps the compiler to it).
+// mix's order the half costs five steps after z; so, three (Opaque keeps the compiler to it)
+// [bench: TEAN cmCTS encode].
 inline uint32_t TeanAdd(uint32_t y, uint32_t z, uint32_t Sum, uint32_t KeyWord) {
     return Opaque(Opaque(y + KeyWord) + (z ^ Sum)) + ((z << 4) ^ (z >> 5));
 }

@@ -91,7 +91,7 @@ template <class W> [[gnu::always_inline]] inline TState<W> Rho(TState<W> A) {
 
 // The eleven rounds and the final step. Always inlined, as are the block operations below:
 // called out of line from the chained modes, the block went to memory in halves on the way
-// in and out, which cost cmCTS a tenth of its speed.
+// in and out, which cost cmCTS a tenth of its speed [bench: 3Way cmCTS encode].
 template <class W>
 [[gnu::always_inline]] inline TState<W> Run(TState<W> A, const uint32_t* Key,
                                             const uint32_t* Constants) {

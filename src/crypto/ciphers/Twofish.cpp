@@ -222,7 +222,7 @@ template <class Form> struct TTwofishLanes {
 // The four-block decoding inlined wherever it is used: left to itself the compiler keeps one
 // out-of-line copy for cmECB, which reads the group the caller has just stored word by word
 // with wide loads that cannot be forwarded from those stores and so stall on each; the
-// chained decodes and the encoding inline theirs already.
+// chained decodes and the encoding inline theirs already [bench: Twofish cmECB decode].
 template <class Form> struct TTwofishOps : TFourWordOps<TTwofishLanes<Form>> {
     using TBase = TFourWordOps<TTwofishLanes<Form>>;
     [[gnu::always_inline]] void DecryptGroup(TBlock* X) const {

@@ -194,7 +194,8 @@ template <class V, bool Rotate, bool Fast> struct TSchedule {
     KEPLO_SHA_INLINE void Store(int G, const V& X) {
         std::memcpy(WK + G * Lanes, &X, sizeof(X));
         // The steps read these words from memory as an operand of their addition; without this
-        // the compiler moves them out of the vector one by one, which costs more.
+        // the compiler moves them out of the vector one by one, which costs more [bench: SHA1
+        // hash].
         CompilerFence();
     }
 
@@ -311,7 +312,8 @@ CompressAvx512(uint32_t* State, const uint8_t* Blocks, std::size_t Count) {
 // lane; the W[t-14] words are the low half of group I-4 above the high half of group I-3, which
 // one alignment by eight bytes takes out of the pair. sha1msg1 gives the first two terms in one
 // instruction, but on Zen 5 the loop runs about a cycle a block slower with it (it competes
-// with the chained sha1rnds4); the alignment and the xors run beside the chain unhindered.
+// with the chained sha1rnds4); the alignment and the xors run beside the chain unhindered
+// [bench: SHA1 hash].
 // sha1msg2 completes SHA-1's rule: it adds the W[t-3] terms (for the group's last word, its own
 // first word) and rotates by one bit. SHA-0 has no rotation, so there the W[t-3] terms go in
 // with shifts: the last three words of group I-1 under the group's first three, then the

@@ -309,7 +309,8 @@ inline uint64_t Entry(std::size_t Table, std::size_t Offset) {
 }
 
 // Byte K of C times eight: the byte offset of its entry. Shifted and masked as a whole, the
-// offset needs no scaled index in the load, which takes a cycle less on some processors.
+// offset needs no scaled index in the load, which takes a cycle less on some processors
+// [bench: Tiger hash].
 template <int K> inline std::size_t EntryOffset(uint64_t C) {
     if constexpr (K == 0)
         return (C << 3) & 0x7F8;
@@ -320,7 +321,7 @@ template <int K> inline std::size_t EntryOffset(uint64_t C) {
 // One round: c ^= x; a -= T1[c0] ^ T2[c2] ^ T3[c4] ^ T4[c6]; b += T4[c1] ^ T3[c3] ^ T2[c5] ^
 // T1[c7]; b *= the pass's multiplier. The chain from round to round runs through a, so the
 // xor trees are balanced: two levels of xors after the loads instead of three (Opaque keeps
-// the compiler from joining them back into one chain).
+// the compiler from joining them back into one chain) [bench: Tiger hash].
 inline void Round(uint64_t& A, uint64_t& B, uint64_t& C, uint64_t X, int Multiplier) {
     C ^= X;
     A -= Opaque(Entry(0, EntryOffset<0>(C)) ^ Entry(1, EntryOffset<2>(C))) ^
