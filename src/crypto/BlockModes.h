@@ -165,6 +165,34 @@ template <bool Decoding, class Ops>
     }
 }
 
+// The whole groups of a chained decoding from block n on (cmCTS where Cts, else cmCBC), for a
+// class that decrypts groups on bytes; n and the feedback at FeedbackBytes move past them.
+// Each group is decrypted out of place, into D, and each ciphertext block is read before its
+// plaintext is written over it, so an in-place decoding needs no copy of the group. The
+// feedback goes along as the bytes' words. (The rule is a template parameter, not a run-time
+// one, so this is still one loop for each mode.)
+template <bool Cts, class Ops>
+[[gnu::always_inline]] inline void DecodeGroupsOnBytes(const Ops& O, const uint8_t* Source,
+                                                       uint8_t* Dest, int32_t Blocks, int32_t& n,
+                                                       uint8_t* FeedbackBytes) {
+    constexpr int32_t B = Ops::kBlockSize, G = Ops::kGroupBlocks;
+    if (Blocks - n < G) return;
+    TWipedBytes<B * G> D;
+    auto F = TByteWords<B>::Load(FeedbackBytes);
+    for (; n + G <= Blocks; n += G) {
+        O.DecryptGroupBytes(Source + B * n, D.Bytes);
+        for (int32_t k = 0; k < G; ++k) {
+            const auto C = TByteWords<B>::Load(Source + B * (n + k));
+            (TByteWords<B>::Load(D.Bytes + B * k) ^ F).Store(Dest + B * (n + k));
+            if constexpr (Cts)
+                F = F ^ C;
+            else
+                F = C;
+        }
+    }
+    F.Store(FeedbackBytes);
+}
+
 template <class Ops>
 inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source, uint8_t* Dest,
                            int32_t Size, bool Decoding) {
@@ -223,23 +251,8 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
             // in-place decoding overwrites it.
             if (Blocks > 0) std::memcpy(WorkBytes, Source + B * (Blocks - 1), B);
             if constexpr (DecryptsGroupBytes<Ops>) {
-                // The group is decrypted out of place, into D; each ciphertext block is read
-                // before its plaintext is written over it, so an in-place decoding needs no
-                // copy of the group. The feedback goes along as the bytes' words.
-                if (Blocks >= G) {
-                    TWipedBytes<B * G> D;
-                    auto FW = TByteWords<B>::Load(FeedbackBytes);
-                    for (; n + G <= Blocks; n += G) {
-                        O.DecryptGroupBytes(Source + B * n, D.Bytes);
-                        for (int32_t k = 0; k < G; ++k) {
-                            const auto C = TByteWords<B>::Load(Source + B * (n + k));
-                            (TByteWords<B>::Load(D.Bytes + B * k) ^ FW).Store(Dest + B * (n + k));
-                            FW = FW ^ C;
-                        }
-                    }
-                    FW.Store(FeedbackBytes);
-                    F = O.Load(FeedbackBytes);
-                }
+                DecodeGroupsOnBytes<true>(O, Source, Dest, Blocks, n, FeedbackBytes);
+                F = O.Load(FeedbackBytes);
             } else if constexpr (DecryptsGroups<Ops>) {
                 for (; n + G <= Blocks; n += G) {
                     Block C[G], P[G];
@@ -266,20 +279,8 @@ inline void CodeDataInline(TCipher& Cipher, const Ops& O, const uint8_t* Source,
             }
         } else {
             if constexpr (DecryptsGroupBytes<Ops>) {
-                if (Blocks >= G) {
-                    TWipedBytes<B * G> D;
-                    auto FW = TByteWords<B>::Load(FeedbackBytes);
-                    for (; n + G <= Blocks; n += G) {
-                        O.DecryptGroupBytes(Source + B * n, D.Bytes);
-                        for (int32_t k = 0; k < G; ++k) {
-                            const auto C = TByteWords<B>::Load(Source + B * (n + k));
-                            (TByteWords<B>::Load(D.Bytes + B * k) ^ FW).Store(Dest + B * (n + k));
-                            FW = C;
-                        }
-                    }
-                    FW.Store(FeedbackBytes);
-                    F = O.Load(FeedbackBytes);
-                }
+                DecodeGroupsOnBytes<false>(O, Source, Dest, Blocks, n, FeedbackBytes);
+                F = O.Load(FeedbackBytes);
             } else if constexpr (DecryptsGroups<Ops>) {
                 for (; n + G <= Blocks; n += G) {
                     Block C[G], P[G];
