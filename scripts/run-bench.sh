@@ -11,8 +11,9 @@
 # Each row is then set beside the same row of a stored run, bench/baseline.txt (BENCH_BASELINE
 # names another): the ratio then and now, and the change of the ratio and of our own rate. The
 # ratio is what to read: our rate moves with the machine and its load, the ratio much less,
-# since the peers run interleaved with us in the same run. A change within about 5 % is the
-# host's drift between runs, not the code's (docs/DESIGN.md, "Benchmarks").
+# since the peers run interleaved with us in the same run. Even so, on a shared or virtual
+# machine one row may move by a tenth or more between two runs of the same code: a change is
+# the code's only when alternating runs of both builds show it (docs/DESIGN.md, "Benchmarks").
 #
 # BENCH_CPU chooses the processor (the last one by default), BENCH_MIN_TIME the seconds of
 # each repetition (0.1 by default).
