@@ -28,6 +28,8 @@ start_xvfb() {
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
+    # An Xvfb that finds the display taken ends within a moment of starting.
+    sleep 0.2
     if [ -e /tmp/.X11-unix/X$n ] && kill -0 "$pid" 2>/dev/null; then
       display=:$n
       return 0
