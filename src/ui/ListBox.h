@@ -16,9 +16,9 @@ namespace keplo {
 class TListModel;
 
 // Keeps the current line of a list of single selection selected: a line that becomes current
-// without a selection (a list view makes its first line current so when it gets the focus
-// with none current) is selected as well, so the line the keyboard goes on from is always the
-// one shown selected. For the view's present selection model.
+// without being selected is selected as well (a list view that gets the focus with no current
+// line makes its first line current, unselected), so that the line the keyboard goes on from
+// is always the one shown selected. For the view's present selection model.
 void KeepCurrentLineSelected(QAbstractItemView& View);
 
 class TListBox : public QListView {
