@@ -1,6 +1,7 @@
 #include "ui/InputNotice.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
@@ -68,6 +69,11 @@ void TInputNotice::Place() {
             std::clamp(Where.x(), Room.left(), std::max(Room.left(), Room.right() - width())));
     }
     move(Where);
+}
+
+void TInputNotice::mousePressEvent(QMouseEvent* Event) {
+    Event->accept();
+    hide();
 }
 
 bool TInputNotice::eventFilter(QObject* Watched, QEvent* Event) {

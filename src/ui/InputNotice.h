@@ -2,7 +2,7 @@
 // TInputNotice: a notice beside an input box that says why the box refused what was typed or
 // pasted. A tooltip would not do: the release of the very key that was refused hides it. The
 // notice is a small frameless window of its own that takes no focus; it stays a few seconds
-// and goes sooner when the box loses the focus or its window hides or moves.
+// and goes sooner when the box loses the focus, its window hides or moves, or it is clicked.
 #include <QLabel>
 #include <QTimer>
 
@@ -22,6 +22,8 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // A click on the notice takes it away: it may stand over a button of a small dialog.
+    void mousePressEvent(QMouseEvent* Event) override;
 
 private:
     explicit TInputNotice(QWidget& Box);

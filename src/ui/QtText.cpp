@@ -126,13 +126,13 @@ QValidator::State TCp1251Validator::validate(QString& Input, int& Position) cons
     // change of the user's marks it modified before it gets here. A cut insertion comes back
     // once more, as the box takes the text we made of it, unmodified too.
     const auto* Box = qobject_cast<const QLineEdit*>(parent());
-    const bool Users = Box && Box->isModified();
+    const bool ByUser = Box && Box->isModified();
     const bool CutBefore = std::exchange(FCut, false);
-    if (Users) FCut = KeepFirstLine(Input, Position);
+    if (ByUser) FCut = KeepFirstLine(Input, Position);
     if (const auto Foreign = FirstForeignCharacter(Input)) return Refuse(*Foreign);
     if (Input.size() > FMaxBytes) return Refuse(0);
     // Nothing the user typed is in the program's own text, so nothing refused is missing.
-    if (Input.isEmpty() || (!Users && !CutBefore)) FRefusedInput = false;
+    if (Input.isEmpty() || (!ByUser && !CutBefore)) FRefusedInput = false;
     Remember(Input);
     return Acceptable;
 }

@@ -144,7 +144,7 @@ void Put(QWidget& Box, TRoad Road, const QString& Text) {
     }
 }
 
-const TInputNotice* Notice(QWidget& Box) {
+TInputNotice* Notice(QWidget& Box) {
     return TInputNotice::Of(Box);
 }
 bool NoticeShown(QWidget& Box) {
@@ -154,7 +154,7 @@ QString NoticeText(QWidget& Box) {
     return Notice(Box) ? Notice(Box)->text() : QString();
 }
 void HideNotice(QWidget& Box) {
-    if (TInputNotice* N = TInputNotice::Of(Box)) N->hide();
+    if (TInputNotice* N = Notice(Box)) N->hide();
 }
 
 class TypedTextTest : public TUiTest {
@@ -317,6 +317,11 @@ TEST_F(TypedTextTest, TheNoticeIsPlainTextBesideTheBoxAndGoesWithTheFocus) {
         Box.setFocus();
         TypeText(&Box, "ü");
         EXPECT_TRUE(NoticeShown(Box));
+        // A click on it takes it away too (it may stand over a button).
+        ASSERT_NE(Notice(Box), nullptr);
+        QTest::mouseClick(Notice(Box), Qt::LeftButton);
+        EXPECT_FALSE(NoticeShown(Box));
+        EXPECT_EQ(TextOf(Box), "<b>x</b>");
     });
     // The window closed: the notice went with it.
     EXPECT_FALSE(NoticeShown(*Item->Fields[0]->ValueEdit));
