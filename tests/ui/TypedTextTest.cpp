@@ -182,43 +182,36 @@ protected:
     // Shows the box's window, runs Body on the box while it stands, and closes the window with
     // its OK button when Ok is set (Cancel otherwise).
     void InBox(TBox Which, const std::function<void(QWidget&)>& Body, bool Ok = false) {
-        auto Run = [&](QDialog& Dialog, QWidget& Box) {
-            ModalAnswers.push_back([&, Ok](QDialog&) {
+        // The box is looked up once the window stands (the entry dialog makes its rows then).
+        auto Run = [&](QDialog& Dialog, std::function<QWidget&()> BoxOf) {
+            ModalAnswers.push_back([&, Ok, BoxOf](QDialog&) {
+                QWidget& Box = BoxOf();
                 Box.setFocus();
                 Body(Box);
                 if (Ok) Click(Dialog, "bbOk");
             });
             ShowModal(Dialog);
         };
+        Item->EntryIndex = 0;
+        Item->SectionIndex = 0;
+        Sec->SectionIndex = 0;
         switch (Which) {
         case TBox::Value:
+            return Run(*Item, [this]() -> QWidget& { return *Item->Fields[0]->ValueEdit; });
         case TBox::Memo:
-            Item->EntryIndex = 0;
-            Item->SectionIndex = 0;
-            ModalAnswers.push_back([&, Ok, Which](QDialog& Dialog) {
-                QWidget& Box = Which == TBox::Value
-                                   ? static_cast<QWidget&>(*Item->Fields[0]->ValueEdit)
-                                   : *Item->mmMemo;
-                Box.setFocus();
-                Body(Box);
-                if (Ok) Click(Dialog, "bbOk");
-            });
-            ShowModal(*Item);
-            return;
+            return Run(*Item, [this]() -> QWidget& { return *Item->mmMemo; });
         case TBox::Title:
-            Sec->SectionIndex = 0;
-            return Run(*Sec, *Sec->edTitle);
+            return Run(*Sec, [this]() -> QWidget& { return *Sec->edTitle; });
         case TBox::Caption:
-            Sec->SectionIndex = 0;
-            return Run(*Sec, *Sec->edName[1]);
+            return Run(*Sec, [this]() -> QWidget& { return *Sec->edName[1]; });
         case TBox::OptionsPassword:
-            return Run(*Options, *Options->edPassword);
+            return Run(*Options, [this]() -> QWidget& { return *Options->edPassword; });
         case TBox::OptionsConfirm:
-            return Run(*Options, *Options->edConfirm);
+            return Run(*Options, [this]() -> QWidget& { return *Options->edConfirm; });
         case TBox::Prompt:
-            return Run(*Prompt, *Prompt->edPassword);
+            return Run(*Prompt, [this]() -> QWidget& { return *Prompt->edPassword; });
         case TBox::TrayPassword:
-            return Run(*TrayPwd, *TrayPwd->edPwd);
+            return Run(*TrayPwd, [this]() -> QWidget& { return *TrayPwd->edPwd; });
         case TBox::Filter:
             Main->edMask->setFocus();
             Body(*Main->edMask);
@@ -485,40 +478,25 @@ TEST_F(TypedTextTest, APasteIntoAOneLineBoxKeepsItsFirstLineAndTheMemoKeepsEvery
 
 TEST_F(TypedTextTest, NoPastedLineBreakIsStoredOutsideTheComment) {
     Main->TrayPwd = false;
+    // Pastes into the emptied box, then OK.
+    const auto PasteAndOk = [&](TBox Which, const QString& Text) {
+        InBox(
+            Which,
+            [&](QWidget& Box) {
+                Empty(Box);
+                Put(Box, TRoad::CtrlV, Text);
+            },
+            true);
+    };
     for (const char* Pasted : {"Secr3t\n", "Secr3t\r", "Secr3t\r\nmore", "Secr3t\nmore\r\n"}) {
         const QString Text = QString::fromUtf8(Pasted);
-        InBox(
-            TBox::Value,
-            [&](QWidget& Box) {
-                Empty(Box);
-                Put(Box, TRoad::CtrlV, Text);
-            },
-            true);
-        InBox(
-            TBox::Memo,
-            [&](QWidget& Box) {
-                Empty(Box);
-                Put(Box, TRoad::CtrlV, QStringLiteral("one\r\ntwo\nthree\rfour"));
-            },
-            true);
+        PasteAndOk(TBox::Value, Text);
+        PasteAndOk(TBox::Memo, QStringLiteral("one\r\ntwo\nthree\rfour"));
         EXPECT_EQ(Main->Pwd.Items[0].Values[0], "Secr3t") << Pasted;
         EXPECT_EQ(Main->Pwd.Items[0].Comment, "one\r\ntwo\r\nthree\r\nfour") << Pasted;
-
-        InBox(
-            TBox::Title,
-            [&](QWidget& Box) {
-                Empty(Box);
-                Put(Box, TRoad::CtrlV, Text);
-            },
-            true);
+        PasteAndOk(TBox::Title, Text);
         EXPECT_EQ(Main->Pwd.Sections[0].Title, "Secr3t") << Pasted;
-        InBox(
-            TBox::Caption,
-            [&](QWidget& Box) {
-                Empty(Box);
-                Put(Box, TRoad::CtrlV, Text);
-            },
-            true);
+        PasteAndOk(TBox::Caption, Text);
         EXPECT_EQ(Main->Pwd.Sections[0].Captions[1], "Secr3t") << Pasted;
 
         ModalAnswers.push_back([&](QDialog&) {
