@@ -7,6 +7,7 @@
 #include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
+#include "ui/OneLineDelegate.h"
 #include "ui/QtText.h"
 #include "ui/USec.h"
 
@@ -111,6 +112,8 @@ TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     lbSects->setGeometry(8, 24, 161, 201);
     lbSects->setSelectionMode(QAbstractItemView::SingleSelection);
     lbSects->setSortingEnabled(false);
+    // A title with a line break (from a file written elsewhere) shows as one line.
+    lbSects->setItemDelegate(new TOneLineDelegate(lbSects));
     lbSections->setBuddy(lbSects);
 
     bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"),
