@@ -1,6 +1,7 @@
 #include "ui/QtText.h"
 
 #include "base/Cp1251.h"
+#include "ui/PasswordCharStyle.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,8 +86,7 @@ void AcceptDatabaseText(QLineEdit& Edit, int MaxBytes) {
 
 void SetPasswordChar(QLineEdit& Edit, bool Masked) {
     // Masked text shows '*' for each character; the style's own mask character is a dot.
-    Edit.setStyleSheet(Masked ? QStringLiteral("QLineEdit { lineedit-password-character: 42; }")
-                              : QString());
+    if (Edit.style() != &PasswordCharStyle()) Edit.setStyle(&PasswordCharStyle());
     Edit.setEchoMode(Masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
