@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "ui/InputNotice.h"
+#include "ui/PasswordCharStyle.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -199,8 +200,7 @@ bool RefusedInput(const QLineEdit& Edit) {
 
 void SetPasswordChar(QLineEdit& Edit, bool Masked) {
     // Masked text shows '*' for each character; the style's own mask character is a dot.
-    Edit.setStyleSheet(Masked ? QStringLiteral("QLineEdit { lineedit-password-character: 42; }")
-                              : QString());
+    if (Edit.style() != &PasswordCharStyle()) Edit.setStyle(&PasswordCharStyle());
     Edit.setEchoMode(Masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 

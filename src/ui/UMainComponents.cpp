@@ -4,6 +4,7 @@
 
 #include "platform/GlobalHotKey.h"
 #include "ui/BitButton.h"
+#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
@@ -54,9 +55,7 @@ void TFMain::CreateComponents() {
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont Small = font();
-    Small.setPointSize(8);
-    setFont(Small);
+    SetDialogFont(*this);
     setFixedWidth(ClientWidth);
     setMinimumHeight(ClientHeight);
     setMaximumHeight(QWIDGETSIZE_MAX);

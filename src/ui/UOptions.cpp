@@ -4,7 +4,6 @@
 #include "platform/GlobalHotKey.h"
 #include "ui/Application.h"
 #include "ui/BitButton.h"
-#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/HotKey.h"
 #include "ui/Label.h"
@@ -64,7 +63,6 @@ QLineEdit* PasswordBox(QWidget* Page, const char* Name, int Top) {
 TFOptions::TFOptions(TFMain& Main, QWidget* Owner) : TDialogForm(Owner), Main(Main) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(QStringLiteral("Опции программы"));
-    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -4,7 +4,6 @@
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/BitButton.h"
-#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/OneLineDelegate.h"
@@ -99,7 +98,6 @@ TSection NewSection(std::int32_t ID) {
 TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setObjectName(QStringLiteral("FSection"));
     setWindowTitle(QStringLiteral("Редактор разделов"));
-    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
