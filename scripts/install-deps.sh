@@ -3,8 +3,9 @@
 set -euo pipefail
 what=${1:-test}
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-  pkgconf qt6-base-dev qt6-multimedia-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
-  xvfb xauth x11-utils openbox fonts-dejavu-core locales libc-l10n)
+  pkgconf qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  xvfb xauth x11-utils openbox fonts-dejavu-core fonts-liberation2 locales libc-l10n)
 if [ "$what" = bench ]; then
   packages+=(libbenchmark-dev libssl-dev libcrypto++-dev libbotan-2-dev libgcrypt20-dev)
 fi

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
+#include "ui/QtTranslation.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -19,6 +20,9 @@ void TApplication::Initialize() {
     HelpFile = ApplicationHelpFile;
     // The title is not made the display name: the toolkit would append that to every
     // window's caption.
+
+    // Qt's own texts in Russian too; without its translation installed they stay English.
+    LoadQtTranslation(*this);
 }
 
 void TApplication::Terminate() {

@@ -29,7 +29,7 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
-    // Sets the title and the help file.
+    // Sets the title and the help file, and installs Qt's Russian texts (QtTranslation).
     void Initialize();
     QString Title;
     QString HelpFile;

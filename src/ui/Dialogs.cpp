@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include "ui/Application.h"
+#include "ui/DialogFont.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -54,6 +55,7 @@ protected:
 int RealMessageBox(const TMessageBoxCall& Call) {
     TCentredMessageBox Box(IconOf(Call.Type), Call.Caption, Call.Text, QMessageBox::NoButton,
                            Call.Owner);
+    SetDialogFont(Box);
     // The text may quote the database or a file name: shown as it stands, never as markup.
     Box.setTextFormat(Qt::PlainText);
     struct TButton {
@@ -97,6 +99,10 @@ void CentreOnScreen(QWidget& Window) {
     Place.moveTopLeft(
         QPoint(std::max(Place.left(), Whole.left()), std::max(Place.top(), Whole.top())));
     Window.setGeometry(Place);
+}
+
+TDialogForm::TDialogForm(QWidget* Owner) : QDialog(Owner) {
+    SetDialogFont(*this);
 }
 
 void TDialogForm::setVisible(bool Visible) {

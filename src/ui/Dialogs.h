@@ -43,7 +43,7 @@ using TMessageBoxHandler = std::function<int(const TMessageBoxCall&)>;
 TMessageBoxHandler InstallMessageBoxHandler(TMessageBoxHandler Handler);
 
 // A modal message box captioned with the application's title, with the icon of its type and
-// the buttons given; the result is the button chosen (mrOk, mrYes...).
+// the buttons given, in the dialog font; the result is the button chosen (mrOk, mrYes...).
 int MessageDlg(QWidget* Owner, const QString& Text, TMsgDlgType Type, TMsgDlgButtons Buttons);
 
 // Acts on a dialog that is on the screen, modal, as the user would (tests): types, clicks.
@@ -60,11 +60,12 @@ int ShowModal(QDialog& Dialog);
 void CentreOnScreen(QWidget& Window);
 
 // The base of the program's dialogs: a result of the class library's kind; Esc and the
-// close box give Cancel. Each opens centred on the screen, whatever its owner.
+// close box give Cancel. Each opens centred on the screen, whatever its owner, and has the
+// dialog font (DialogFont) from the start, so that its controls are made and measured in it.
 class TDialogForm : public QDialog {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit TDialogForm(QWidget* Owner = nullptr);
     void reject() override { done(mrCancel); }
     void setVisible(bool Visible) override;
 

@@ -1,5 +1,7 @@
 #include "ui/ListBox.h"
 
+#include "ui/OneLineDelegate.h"
+
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 
@@ -54,6 +56,8 @@ TListBox::TListBox(QWidget* Parent) : QListView(Parent), FModel(new TListModel(t
     setModel(FModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    // One line per row, one height for all, whatever an entry's text holds.
+    setItemDelegate(new TOneLineDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TListBox::SelectionChanged);
     KeepCurrentLineSelected(*this);

@@ -147,6 +147,9 @@ TFAbout::TFAbout(QWidget* Owner) : TDialogForm(Owner) {
         TextLabel(plInner, "Label5",
                   QStringLiteral("Спасибо, что Вы используете программу Кепломан!"), Lime, 136, 28);
     Label5->setWordWrap(true);
+    // 28 high, or as high as its two lines are in the font at hand, so that the second line
+    // is not cut off above the button.
+    Label5->resize(LineWidth, std::max(28, Label5->heightForWidth(LineWidth)));
 
     SpeedButton1 = new QPushButton(QStringLiteral("ОК"), plInner);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

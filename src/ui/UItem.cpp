@@ -1,11 +1,11 @@
 #include "ui/UItem.h"
 
-#include "base/Cp1251.h"
 #include "database/PwdDefs.h"
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/BitButton.h"
 #include "ui/Glyphs.h"
+#include "ui/InputNotice.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
 #include "ui/UGen.h"
@@ -45,13 +45,17 @@ constexpr int MinClientHeight = MinOuterHeight - DesignCaptionBar - 4;
 const QString CommentTooLong = QStringLiteral(
     "Комментарий не помещается в базу данных: в нём больше 255 знаков (каждый перевод строки "
     "занимает два знака). Сократите его.");
+const QString CommentLimitText =
+    QStringLiteral("Комментарий вмещает не больше 255 знаков, и каждый перевод строки занимает "
+                   "два. Текст не изменён.");
 
 // The caption top of field row i (1 to 6) in this dialog.
 constexpr int RowTop(int Row) {
     return 40 * Row - 32;
 }
 
-bool IsLineBreak(QChar C) {
+// A line break as the memo's document holds it.
+bool IsMemoBreak(QChar C) {
     return C == QChar::ParagraphSeparator || C == QChar::LineSeparator;
 }
 
@@ -64,15 +68,9 @@ QString AsMemoText(const QString& Text) {
     return Result;
 }
 
-bool FitsCodePage(const QString& Text) {
-    // Character by character: no copy of the text (a comment) is made on the way.
-    return std::all_of(Text.begin(), Text.end(), [](QChar C) {
-        return IsLineBreak(C) || UnicodeToCp1251(C.unicode()).has_value();
-    });
-}
-
 // The comment memo: it refuses, at input, what the database could not keep (a character
-// that code page 1251 does not hold, or a comment longer than a database string).
+// that code page 1251 does not hold, or a comment longer than a database string), whole, and
+// says why in a notice beside it.
 class TCommentMemo final : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
@@ -110,15 +108,24 @@ private:
         const char32_t First = Text.toUcs4().value(0);
         return QChar::isPrint(First) || First == U'\t';
     }
-    // Whether the text may replace the selection.
-    bool Accepts(const QString& Inserted) const {
-        if (!FitsCodePage(Inserted)) return false;
+    // Whether the text may replace the selection; when it may not, the notice says why.
+    bool Accepts(const QString& Inserted) {
+        const QString Why = Refusal(Inserted);
+        if (Why.isEmpty()) return true;
+        TInputNotice::Show(*this, Why);
+        return false;
+    }
+    // Why the text may not replace the selection; empty when it may.
+    QString Refusal(const QString& Inserted) const {
+        // Character by character: no copy of the text (a comment) is made on the way.
+        if (const auto Foreign = FirstForeignCharacter(Inserted, true))
+            return ForeignCharacterText(*Foreign);
         // Copies of the comment, made at every key: wiped when done with.
         const TWipedText Whole(document()->toRawText());
         const TWipedText Selected(textCursor().selectedText());
         const int Bytes =
             CommentBytes(Whole.Text) - CommentBytes(Selected.Text) + CommentBytes(Inserted);
-        return Bytes <= MaxDatabaseText;
+        return Bytes <= MaxDatabaseText ? QString() : CommentLimitText;
     }
 };
 
@@ -135,7 +142,7 @@ SecureString CommentToCp1251(const QString& Text) {
 
 int CommentBytes(const QString& Text) {
     // Every character of the code page is one byte, and a line break two (CR LF).
-    const auto Breaks = std::count_if(Text.begin(), Text.end(), IsLineBreak);
+    const auto Breaks = std::count_if(Text.begin(), Text.end(), IsMemoBreak);
     return static_cast<int>(Text.size() + Breaks);
 }
 

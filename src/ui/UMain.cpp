@@ -110,6 +110,13 @@ bool TFMain::LoadDatabase() {
     for (;;) {
         ShowModal(*FPassword);
         if (!FPassword->Accepted) return false;
+        // An answer the box refused part of is not what the user typed, and no stored password
+        // holds what it refused: it is wrong, and the next attempt starts from an empty box.
+        if (RefusedInput(*FPassword->edPassword)) {
+            ClearSecretBoxes({FPassword->edPassword});
+            MessageDlg(this, WrongPassword, mtError, mbOK);
+            continue;
+        }
         // The wrong answer before is overwritten where it lay, not just replaced.
         SecureWipe(Pwd.Password);
         Pwd.Password = ToCp1251(FPassword->edPassword->text());

@@ -4,6 +4,7 @@
 
 #include "platform/GlobalHotKey.h"
 #include "ui/BitButton.h"
+#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
@@ -52,7 +53,7 @@ QLabel* GlyphImage(QWidget* Parent, const char* Name, TGlyph Glyph) {
 // The read-only comment. It is a Tab stop, so that a comment longer than the memo can be
 // scrolled from the keyboard; the style draws no focus on a memo's frame, so it is drawn here
 // as on a focused edit box.
-class TCommentMemo final : public QPlainTextEdit {
+class TCommentView final : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
@@ -88,9 +89,7 @@ void TFMain::CreateComponents() {
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont Small = font();
-    Small.setPointSize(8);
-    setFont(Small);
+    SetDialogFont(*this);
     setFixedWidth(ClientWidth);
     setMinimumHeight(ClientHeight);
     setMaximumHeight(QWIDGETSIZE_MAX);
@@ -111,7 +110,7 @@ void TFMain::CreateComponents() {
     lbMemo->move(184, 264);
     lbMemo->resize(lbMemo->sizeHint());
 
-    mmMemo = Placed(new TCommentMemo(tcTabs), "mmMemo", {200, 280, 201, 65});
+    mmMemo = Placed(new TCommentView(tcTabs), "mmMemo", {200, 280, 201, 65});
     mmMemo->setReadOnly(true);
     mmMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette MemoPalette = mmMemo->palette();

@@ -123,8 +123,10 @@ void TFMain::mnuOpenClick() {
     // Once the box has let go of its text, our copy is the only one, and wiping it wipes
     // what was typed.
     QString Answer = FTrayPwd->edPwd->text();
+    // An answer the box refused part of can equal no stored password: it is wrong.
+    const bool Refused = RefusedInput(*FTrayPwd->edPwd);
     ClearSecretBoxes({FTrayPwd->edPwd});
-    const bool Right = Result != mrCancel && ToCp1251(Answer) == Pwd.Password;
+    const bool Right = Result != mrCancel && !Refused && ToCp1251(Answer) == Pwd.Password;
     WipeText(Answer);
     if (Result == mrCancel) {
         MinimizeApp();

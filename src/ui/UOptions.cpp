@@ -4,7 +4,6 @@
 #include "platform/GlobalHotKey.h"
 #include "ui/Application.h"
 #include "ui/BitButton.h"
-#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/HotKey.h"
 #include "ui/Label.h"
@@ -53,7 +52,8 @@ QLineEdit* PasswordBox(QWidget* Page, const char* Name, int Top) {
     Edit->setGeometry(PageLeft, Top, PageWidth, 21);
     SetPasswordChar(*Edit, true);
     // The password keys the file by its code page bytes, and the prompt at start takes no
-    // more than a database string: what cannot be typed there is refused here too.
+    // more than a database string: what cannot be typed there is refused here too (and OK
+    // then refuses the password, see bbOkClick).
     AcceptDatabaseText(*Edit);
     return Edit;
 }
@@ -63,7 +63,6 @@ QLineEdit* PasswordBox(QWidget* Page, const char* Name, int Top) {
 TFOptions::TFOptions(TFMain& Main, QWidget* Owner) : TDialogForm(Owner), Main(Main) {
     setObjectName(QStringLiteral("FOptions"));
     setWindowTitle(QStringLiteral("Опции программы"));
-    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -144,9 +143,7 @@ void TFOptions::showEvent(QShowEvent* Event) {
 
 void TFOptions::FormShow() {
     // The page in front stays the one the dialog closed on.
-    const QString Password = FromCp1251(Main.Pwd.Password);
-    edPassword->setText(Password);
-    edConfirm->setText(Password);
+    ShowPassword();
     cbTrayPwd->setChecked(Main.TrayPwd);
     hkHotKey->SetHotKey(Main.HotKey);
     cbSounds->setChecked(Main.CopySound);
@@ -154,7 +151,25 @@ void TFOptions::FormShow() {
     cbOnTop->setChecked(Main.OnTop);
 }
 
+void TFOptions::ShowPassword() {
+    const QString Password = FromCp1251(Main.Pwd.Password);
+    ReplaceBoxText(*edPassword, Password);
+    ReplaceBoxText(*edConfirm, Password);
+}
+
 void TFOptions::bbOkClick() {
+    // A box that refused part of what was typed holds a weaker password than the user meant:
+    // it is never taken. The password stays as it was, and the boxes show it again, so that
+    // a second OK cannot take what is left in them either.
+    if (RefusedInput(*edPassword) || RefusedInput(*edConfirm)) {
+        MessageDlg(this, PasswordInputRefusedText, mtError, mbOK);
+        ShowPassword();
+        pcOptions->setCurrentWidget(tsPassword);
+        edPassword->selectAll();
+        edPassword->setFocus();
+        setResult(mrNone);
+        return;
+    }
     // Byte for byte, as the file is keyed: the case of every letter counts.
     SecureString Password = ToCp1251(edPassword->text());
     SecureString Confirmation = ToCp1251(edConfirm->text());

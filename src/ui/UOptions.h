@@ -65,12 +65,19 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    // Both password boxes show the database's password.
+    void ShowPassword();
+
     TFMain& Main;
 };
 
 // The texts of the dialog's messages.
 inline const QString PasswordMismatchText =
     QStringLiteral("Пароль и подтверждение не совпадают! Пожалуйста, повторите ввод!");
+inline const QString PasswordInputRefusedText = QStringLiteral(
+    "Часть набранного в поле пароля в него не вошла (символ вне кодовой страницы 1251 или "
+    "больше 255 знаков): пароль оказался бы слабее набранного. Пароль не изменён, в полях "
+    "снова прежний. Наберите новый пароль без таких символов.");
 inline const QString OnTopRestartText = QStringLiteral(
     "Параметр \"Поверх остальных окон\" начнёт действовать только после перезапуска программы!");
 // %1: the combination as the hot-key box shows it.

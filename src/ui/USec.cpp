@@ -4,7 +4,6 @@
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/BitButton.h"
-#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/QtText.h"
@@ -35,7 +34,6 @@ constexpr int RowTop(int Row) {
 TFSec::TFSec(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setObjectName(QStringLiteral("FSec"));
     setWindowTitle(QStringLiteral("Раздел"));
-    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

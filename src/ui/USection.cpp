@@ -4,10 +4,10 @@
 #include "platform/Help.h"
 #include "ui/Application.h"
 #include "ui/BitButton.h"
-#include "ui/DialogFont.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
+#include "ui/OneLineDelegate.h"
 #include "ui/QtText.h"
 #include "ui/USec.h"
 
@@ -99,7 +99,6 @@ TSection NewSection(std::int32_t ID) {
 TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     setObjectName(QStringLiteral("FSection"));
     setWindowTitle(QStringLiteral("Редактор разделов"));
-    SetDialogFont(*this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -112,6 +111,8 @@ TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     lbSects->setGeometry(8, 24, 161, 201);
     lbSects->setSelectionMode(QAbstractItemView::SingleSelection);
     lbSects->setSortingEnabled(false);
+    // A title with a line break (from a file written elsewhere) shows as one line.
+    lbSects->setItemDelegate(new TOneLineDelegate(lbSects));
     // The line the list gets the focus on is selected, so that Править acts on the line shown.
     KeepCurrentLineSelected(*lbSects);
     lbSections->setBuddy(lbSects);

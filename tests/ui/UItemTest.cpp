@@ -273,7 +273,10 @@ TEST_F(ItemDialogTest, TheBoxesRefuseWhatTheDatabaseCannotHold) {
         Box->clear();
         Box->insert("pass\u0101word"); // a paste with one foreign character goes whole
         EXPECT_EQ(Box->text(), "");
+        // So does one beyond the limit; one that fits goes in.
         Box->insert(QString(300, 'x'));
+        EXPECT_EQ(Box->text(), "");
+        Box->insert(QString(255, 'x'));
         EXPECT_EQ(Box->text().size(), 255);
 
         QPlainTextEdit* Memo = Item->mmMemo;

@@ -6,6 +6,7 @@
 
 #include "platform/GlobalHotKey.h"
 #include "ui/HotKey.h"
+#include "ui/QtText.h"
 #include "ui/UOptions.h"
 
 #include <QApplication>
@@ -122,7 +123,10 @@ TEST_F(OptionsTest, LaysOutItsPagesAsDesigned) {
     EXPECT_EQ(O.hkHotKey->HotKey(), scCtrl | scAlt);
     for (QLineEdit* Edit : {O.edPassword, O.edConfirm}) {
         EXPECT_EQ(Edit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(Edit->maxLength(), 255);
+        // At most a database string: the validator refuses more (the box itself cuts nothing).
+        const auto* Validator = qobject_cast<const TCp1251Validator*>(Edit->validator());
+        ASSERT_NE(Validator, nullptr);
+        EXPECT_EQ(Validator->MaxBytes(), 255);
     }
     const std::vector<QWidget*> Order = {O.edPassword, O.edConfirm, O.cbTrayPwd,
                                          O.hkHotKey,   O.cbSounds,  O.cbHints,
