@@ -58,7 +58,8 @@ bool THotKey::DialogKey(QKeyCombination Press) {
     switch (Press.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return Mods == Qt::NoModifier || Mods == Qt::ShiftModifier;
+        // Tab and Shift+Tab move the focus; with Ctrl they turn the dialog's pages.
+        return (Mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier;
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:

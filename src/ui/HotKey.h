@@ -60,7 +60,8 @@ protected:
 
 private:
     void ShowValue();
-    // Whether the key goes on to the dialog (focus keys, Enter and Esc without a modifier).
+    // Whether the key goes on to the dialog: Tab and Shift+Tab, alone or with Ctrl (the
+    // focus and the page control's keys), and Enter and Esc without a modifier.
     static bool DialogKey(QKeyCombination Press);
 
     TShortCut FHotKey = 0;

@@ -42,6 +42,16 @@ private:
     std::vector<int> FEntries;
 };
 
+void KeepCurrentLineSelected(QAbstractItemView& View) {
+    QItemSelectionModel* Selection = View.selectionModel();
+    // A change of the current line that also selects has selected it before this is told.
+    QObject::connect(Selection, &QItemSelectionModel::currentChanged, &View,
+                     [Selection](const QModelIndex& Current) {
+                         if (Current.isValid() && !Selection->isSelected(Current))
+                             Selection->select(Current, QItemSelectionModel::ClearAndSelect);
+                     });
+}
+
 TListBox::TListBox(QWidget* Parent) : QListView(Parent), FModel(new TListModel(this)) {
     setModel(FModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,6 +60,7 @@ TListBox::TListBox(QWidget* Parent) : QListView(Parent), FModel(new TListModel(t
     setItemDelegate(new TOneLineDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TListBox::SelectionChanged);
+    KeepCurrentLineSelected(*this);
 }
 
 TListBox::~TListBox() = default;

@@ -5,7 +5,7 @@
 //
 // It answers the few calls of a list widget that the window and its tests use: the count,
 // the current line, a line's text and entry, clearing, and a signal when the selection
-// changes. One line at most is selected.
+// changes. One line at most is selected, and a current line is always the selected one.
 #include <QListView>
 
 #include <functional>
@@ -14,6 +14,12 @@
 namespace keplo {
 
 class TListModel;
+
+// Keeps the current line of a list of single selection selected: a line that becomes current
+// without being selected is selected as well (a list view that gets the focus with no current
+// line makes its first line current, unselected), so that the line the keyboard goes on from
+// is always the one shown selected. For the view's present selection model.
+void KeepCurrentLineSelected(QAbstractItemView& View);
 
 class TListBox : public QListView {
     Q_OBJECT
@@ -25,13 +31,13 @@ public:
     ~TListBox() override;
 
     void SetTextOf(TTextOf TextOf);
-    // The lines anew, one per entry index, in this order; no line is selected after it, and
-    // nothing of the former lines stays.
+    // The lines anew, one per entry index, in this order; no line is current or selected
+    // after it, and nothing of the former lines stays.
     void SetLines(std::vector<int> Entries);
     void clear();
 
     int count() const;
-    // The current line (-1 for none); it may be current without being selected.
+    // The current line (-1 for none).
     int currentRow() const;
     // Makes the line current and selects it alone; -1 or a line out of range selects none.
     void setCurrentRow(int Line);

@@ -1,10 +1,13 @@
 #include "ui/TabControl.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace keplo {
 namespace {
@@ -64,6 +67,13 @@ void TTabControl::SetTabIndex(int Index) {
     FTabs->setCurrentIndex(Index);
 }
 
+void TTabControl::SelectNextTab(bool Forward) {
+    const int Count = FTabs->count();
+    if (Count < 2) return;
+    const int Step = Forward ? 1 : Count - 1;
+    FTabs->setCurrentIndex((std::max(FTabs->currentIndex(), 0) + Step) % Count);
+}
+
 int TTabControl::AreaTop() const {
     return FTabs->height();
 }
@@ -88,6 +98,20 @@ void TTabControl::mouseReleaseEvent(QMouseEvent* Event) {
     // A release that a control on the area (or the tab row, which has told it already) did
     // not take comes on to here: only one over the bare area is the tab control's own.
     if (!childAt(Event->position().toPoint())) emit MouseUp(Event->button());
+}
+
+void TTabControl::keyPressEvent(QKeyEvent* Event) {
+    // Shift+Tab comes as Backtab, with or without Shift among the modifiers; Alt or Meta held
+    // make another key (the desktop's window switch, for one).
+    const Qt::KeyboardModifiers Modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    const bool Back = Event->key() == Qt::Key_Backtab || (Modifiers & Qt::ShiftModifier);
+    const bool TabKey = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+    if (!TabKey || (Modifiers & ~Qt::ShiftModifier) != Qt::ControlModifier) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    SelectNextTab(!Back);
+    Event->accept();
 }
 
 bool TTabControl::eventFilter(QObject* Watched, QEvent* Event) {

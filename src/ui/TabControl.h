@@ -2,6 +2,10 @@
 // A tab control: a row of tabs over one shared area on which other controls stand at fixed
 // positions. Choosing a tab changes nothing on the area by itself; the owner relists it. The
 // captions show as they stand ('&' included: no tab has a mnemonic).
+//
+// The keyboard reaches every tab: Ctrl+Tab selects the next one and Ctrl+Shift+Tab the one
+// before, wrapping at both ends, while the focus is on a control that stands on the area (a
+// key a control does not take goes on to its parent, the tab control).
 #include <QWidget>
 
 class QTabBar;
@@ -22,6 +26,10 @@ public:
     int TabIndex() const;
     // An index that names no tab changes nothing.
     void SetTabIndex(int Index);
+    // Selects the next tab (the one before when Forward is false): the first after the last,
+    // the last before the first. Change follows as for a click; with one tab or none nothing
+    // changes.
+    void SelectNextTab(bool Forward);
     QTabBar* Tabs() const { return FTabs; }
     // Where the shared area begins, below the tabs.
     int AreaTop() const;
@@ -36,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -75,7 +75,11 @@ void TField::SetCaption(const QString& Value) {
 
 void TField::SetValue(const QString& Value) {
     // The value shown before may be a secret: wiped as far as the box lets it be reached.
-    if (Value != ValueEdit->text()) ReplaceBoxText(*ValueEdit, Value);
+    if (Value == ValueEdit->text()) return;
+    ReplaceBoxText(*ValueEdit, Value);
+    // A box shows the text around its cursor, which a new text puts at the end: a value
+    // longer than the row would show only its end on the main window, where it is read.
+    if (Main) ValueEdit->setCursorPosition(0);
 }
 
 void TField::SetTop(int Value) {
@@ -145,7 +149,9 @@ void TField::ButtonClick() {
     case fkNormal:
     case fkSecret:
         if (Main) Main->PlayCopySound();
-        ValueEdit->selectAll();
+        // The whole text selected from its end back to its start: the row keeps showing the
+        // beginning of a long value.
+        ValueEdit->setSelection(ValueEdit->text().size(), -ValueEdit->text().size());
         Clipboard().SetText(ValueEdit->text(), FKind == fkSecret);
         break;
     default:

@@ -19,8 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 namespace keplo {
@@ -46,6 +49,37 @@ QLabel* GlyphImage(QWidget* Parent, const char* Name, TGlyph Glyph) {
     Image->hide();
     return Image;
 }
+
+// The read-only comment. It is a Tab stop, so that a comment longer than the memo can be
+// scrolled from the keyboard; the style draws no focus on a memo's frame, so it is drawn here
+// as on a focused edit box.
+class TCommentView final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool event(QEvent* Event) override {
+        const bool Handled = QPlainTextEdit::event(Event);
+        // The frame is painted with the memo itself; its text and scroll bar lie inside it.
+        if (Event->type() == QEvent::Paint && hasFocus()) {
+            QPainter Painter(this);
+            QStyleOptionFrame Frame;
+            Frame.initFrom(this);
+            Frame.lineWidth = frameWidth();
+            Frame.state |= QStyle::State_Sunken;
+            style()->drawPrimitive(QStyle::PE_FrameLineEdit, &Frame, &Painter, this);
+        }
+        return Handled;
+    }
+    void focusInEvent(QFocusEvent* Event) override {
+        QPlainTextEdit::focusInEvent(Event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* Event) override {
+        QPlainTextEdit::focusOutEvent(Event);
+        update();
+    }
+};
 
 } // namespace
 
@@ -76,7 +110,7 @@ void TFMain::CreateComponents() {
     lbMemo->move(184, 264);
     lbMemo->resize(lbMemo->sizeHint());
 
-    mmMemo = Placed(new QPlainTextEdit(tcTabs), "mmMemo", {200, 280, 201, 65});
+    mmMemo = Placed(new TCommentView(tcTabs), "mmMemo", {200, 280, 201, 65});
     mmMemo->setReadOnly(true);
     mmMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette MemoPalette = mmMemo->palette();

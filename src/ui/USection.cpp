@@ -6,6 +6,7 @@
 #include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
+#include "ui/ListBox.h"
 #include "ui/OneLineDelegate.h"
 #include "ui/QtText.h"
 #include "ui/USec.h"
@@ -112,6 +113,8 @@ TFSection::TFSection(TPwd& Pwd, QWidget* Owner) : TDialogForm(Owner), Pwd(Pwd) {
     lbSects->setSortingEnabled(false);
     // A title with a line break (from a file written elsewhere) shows as one line.
     lbSects->setItemDelegate(new TOneLineDelegate(lbSects));
+    // The line the list gets the focus on is selected, so that Править acts on the line shown.
+    KeepCurrentLineSelected(*lbSects);
     lbSections->setBuddy(lbSects);
 
     bbOk = BitButton(this, "bbOk", GlyphIcon(TGlyph::Ok), QStringLiteral("OK"),

@@ -1,4 +1,4 @@
-// The field rows of the main window: masking of secrets, copying, opening.
+// The field rows of the main window: masking of secrets, copying, opening, long values.
 #include "UiTestSupport.h"
 
 #include "ui/ListBox.h"
@@ -86,6 +86,40 @@ TEST_F(FieldTest, TheOpenButtonHandsTheValueToTheShellWithoutSoundOrClipboard) {
     ShellRecord->Result = false;
     QTest::mouseClick(Row(2).ActionButton, Qt::LeftButton);
     EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(FieldTest, AValueLongerThanItsRowShowsItsBeginning) {
+    const std::string Long = "ABCDE" + std::string(80, 'x') + "VWXYZ";
+    const std::string Other = "abcde" + std::string(80, 'y') + "vwxyz";
+    const std::string Path = DbPath();
+    WriteDatabase(Path, {{MakeSection("Web", 1, 3, {"Имя:", "Сайт:", "Пароль:"},
+                                      {fkNormal, fkLaunchable, fkSecret})},
+                         {MakeItem(1, {Long.c_str(), Long.c_str(), Long.c_str()}),
+                          MakeItem(1, {Other.c_str(), Other.c_str(), Other.c_str()})},
+                         ""});
+    Open(Path);
+    ASSERT_TRUE(Main->Loaded());
+    // Where the box shows its text: the cursor it scrolls to stands at its left edge.
+    auto ShowsBeginning = [this](int F) {
+        QLineEdit& Box = *Row(F).ValueEdit;
+        Box.grab(); // the box works out its scrolling as it draws
+        const QRect Cursor = Box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return Box.cursorPosition() == 0 && Cursor.left() < Box.width() / 4;
+    };
+    for (int Line : {0, 1, 0}) {
+        Main->lbxAccs->setCurrentRow(Line);
+        ASSERT_EQ(Row(1).GetValue().size(), 90);
+        for (int F = 1; F <= 3; ++F) EXPECT_TRUE(ShowsBeginning(F)) << Line << ' ' << F;
+    }
+    // A copy selects the whole value and still shows where it begins; so does the secret
+    // shown in clear and masked again.
+    QTest::mouseClick(Row(1).ActionButton, Qt::LeftButton);
+    EXPECT_EQ(Row(1).ValueEdit->selectedText(), Row(1).GetValue());
+    EXPECT_TRUE(ShowsBeginning(1));
+    for (int Toggle = 0; Toggle < 2; ++Toggle) {
+        Main->mnPwds->trigger();
+        EXPECT_TRUE(ShowsBeginning(3)) << Toggle;
+    }
 }
 
 TEST_F(FieldTest, ARowWithoutKindDoesNothingAndTheFirstKindAlwaysTakesEffect) {

@@ -410,6 +410,65 @@ TEST_F(OptionsTest, TheKeyTypedIntoTheHotKeyBoxIsStoredWithExactlyCtrlAndAlt) {
     }
 }
 
+TEST_F(OptionsTest, CtrlTabTurnsThePagesFromEveryPageAndTheHotKeyBoxPassesItOn) {
+    SetMain({"", false, true, false, false, CtrlAltF5});
+    Show([this](TFOptions& O) {
+        O.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&O));
+        QWidget* const Pages[] = {O.tsPassword, O.tsHotKey, O.tsOther};
+        const struct {
+            QWidget* Control;
+            int Page;
+        } Controls[] = {{O.edPassword, 0}, {O.edConfirm, 0}, {O.cbTrayPwd, 0},
+                        {O.hkHotKey, 1},   {O.cbSounds, 2},  {O.cbOnTop, 2}};
+        // Ctrl+Shift+Tab comes as Backtab from the X server; as Tab with Shift from others.
+        const struct {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+            int Step;
+        } Presses[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        };
+        for (const auto& C : Controls) {
+            for (const auto& Press : Presses) {
+                SCOPED_TRACE(C.Control->objectName().toStdString() + " " +
+                             std::to_string(Press.Step));
+                O.pcOptions->setCurrentWidget(Pages[C.Page]);
+                C.Control->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), C.Control);
+                QTest::keyClick(C.Control, Press.Key, Press.Modifiers);
+                // The next page, or the one before, wrapping at both ends.
+                EXPECT_EQ(O.pcOptions->currentWidget(), Pages[(C.Page + Press.Step) % 3]);
+                EXPECT_EQ(O.hkHotKey->HotKey(), CtrlAltF5);
+                EXPECT_EQ(O.hkHotKey->text(), "Ctrl + Alt + F5");
+            }
+        }
+        // Tab and Shift+Tab go on moving the focus from the box, and stay on its page.
+        O.pcOptions->setCurrentWidget(O.tsHotKey);
+        for (Qt::KeyboardModifiers Modifiers :
+             {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            O.hkHotKey->setFocus();
+            QTest::keyClick(O.hkHotKey, Qt::Key_Tab, Modifiers);
+            EXPECT_NE(QApplication::focusWidget(), O.hkHotKey);
+            EXPECT_EQ(O.pcOptions->currentWidget(), O.tsHotKey);
+        }
+        EXPECT_EQ(O.hkHotKey->HotKey(), CtrlAltF5);
+        O.bbOk->click();
+    });
+    EXPECT_EQ(Main->HotKey, CtrlAltF5);
+
+    // With Alt as well the combination is the box's: Ctrl+Alt+Tab becomes the hot key.
+    Show([](TFOptions& O) {
+        O.pcOptions->setCurrentWidget(O.tsHotKey);
+        QTest::keyClick(O.hkHotKey, Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(O.pcOptions->currentWidget(), O.tsHotKey);
+        O.bbOk->click();
+    });
+    EXPECT_EQ(Main->HotKey, scCtrl | scAlt | 0x09);
+}
+
 TEST_F(OptionsTest, AClearedHotKeyIsStoredAsZero) {
     SetMain({"", false, true, false, false, CtrlAltF5});
     Show([](TFOptions& O) {

@@ -6,6 +6,7 @@
 #include "ui/USec.h"
 #include "ui/USection.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QSpinBox>
@@ -275,6 +276,42 @@ TEST_F(SectionListTest, EditShowsTheEditorOnTheSelectedSectionAndRelists) {
     List->bbEditClick();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "Банки", "C"}));
     EXPECT_EQ(List->Selected(), -1);
+}
+
+TEST_F(SectionListTest, TheLineTheListGetsTheFocusOnIsSelectedAndEditActsOnIt) {
+    FillThree();
+    List->show();
+    List->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(List.get()));
+    List->RefreshList();
+    EXPECT_EQ(List->Selected(), -1);
+    // The list taken by the keyboard shows line 1 selected, and Down goes on to line 2.
+    List->bbOk->setFocus();
+    QTest::keyClick(List->bbOk, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), List->lbSects);
+    EXPECT_EQ(List->Selected(), 0);
+    EXPECT_EQ(List->lbSects->currentRow(), 0);
+    QTest::keyClick(List->lbSects, Qt::Key_Down);
+    EXPECT_EQ(List->Selected(), 1);
+    ModalAnswers.push_back([&](QDialog& Dialog) {
+        EXPECT_EQ(Editor->SectionIndex, 1);
+        Click(Dialog, "bbCancel");
+    });
+    QTest::mouseClick(List->bbEdit, Qt::LeftButton);
+    EXPECT_EQ(ModalShows, 1);
+    // Listed again, nothing selected; the list taken again selects the line it shows.
+    EXPECT_EQ(List->Selected(), -1);
+    List->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(List.get()));
+    List->lbSects->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(List->Selected(), 0);
+    ModalAnswers.push_back([&](QDialog& Dialog) {
+        EXPECT_EQ(Editor->SectionIndex, 0);
+        Click(Dialog, "bbCancel");
+    });
+    QTest::mouseClick(List->bbEdit, Qt::LeftButton);
+    EXPECT_EQ(ModalShows, 2);
+    List->hide();
 }
 
 TEST_F(SectionListTest, DeleteAsksFirstAndTakesTheSectionsEntriesAlong) {
