@@ -1,5 +1,7 @@
 #include "ui/TabControl.h"
 
+#include "ui/OneLineDelegate.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,7 +45,10 @@ void TTabControl::Clear() {
 void TTabControl::AddTab(const QString& Caption) {
     const QSignalBlocker Quiet(FTabs);
     FRebuilding = true;
-    FTabs->addTab(WithoutMnemonic(Caption));
+    // A title with a line break (from a file written elsewhere) shows on one line: a tab of
+    // two lines would make the whole row of tabs taller.
+    const int Index = FTabs->addTab(WithoutMnemonic(OneLine(Caption)));
+    FTabs->setTabData(Index, Caption);
     FTabs->setCurrentIndex(0);
     FRebuilding = false;
     FTabs->adjustSize();
@@ -55,7 +60,7 @@ int TTabControl::Count() const {
 }
 
 QString TTabControl::TabCaption(int Index) const {
-    return FTabs->tabText(Index).replace(QLatin1String("&&"), QLatin1String("&"));
+    return FTabs->tabData(Index).toString();
 }
 
 int TTabControl::TabIndex() const {

@@ -6,6 +6,7 @@
 #include "ui/BitButton.h"
 #include "ui/Glyphs.h"
 #include "ui/Label.h"
+#include "ui/OneLineDelegate.h"
 #include "ui/QtText.h"
 
 #include <QComboBox>
@@ -78,7 +79,7 @@ void TFMove::FormShow() {
     int Own = -1;
     for (int S = 0; S < Count; ++S) {
         const TSection& Section = Pwd.Sections[S];
-        cbSecs->addItem(FromCp1251(Section.Title), Section.ID);
+        cbSecs->addItem(OneLine(FromCp1251(Section.Title)), Section.ID);
         if (Section.ID == Entry.SectionID) Own = S;
     }
     // Chosen once the list is complete: the list would choose its first item by itself.

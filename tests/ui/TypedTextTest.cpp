@@ -10,7 +10,9 @@
 #include "ui/InputNotice.h"
 #include "ui/OneLineDelegate.h"
 #include "ui/QtText.h"
+#include "ui/TabControl.h"
 #include "ui/UItem.h"
+#include "ui/UMove.h"
 #include "ui/UOptions.h"
 #include "ui/UPassword.h"
 #include "ui/USec.h"
@@ -18,9 +20,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace keplo::test {
@@ -672,6 +676,31 @@ TEST_F(TypedTextTest, ListLinesAreOneLineHighWhateverTheEntriesHold) {
                   List.lbSects->visualItemRect(List.lbSects->item(0)).top() + 2 * Height);
     });
     ShowModal(List);
+}
+
+TEST_F(TypedTextTest, ATitleWithALineBreakShowsOnOneLineInTheTabsAndTheMoveList) {
+    const std::string Path = DbPath("titles.kvd");
+    WriteDatabase(Path, {{MakeSection("Web", 1, 1), MakeSection("Два\r\nТри", 2, 1),
+                          MakeSection("A\nB", 3, 1)},
+                         {MakeItem(1, {"alpha"})},
+                         ""});
+    Open(Path);
+    const QTabBar& Tabs = *Main->tcTabs->Tabs();
+    ASSERT_EQ(Tabs.count(), 3);
+    EXPECT_EQ(Tabs.tabText(1), "Два Три");
+    EXPECT_EQ(Tabs.tabText(2), "A B");
+    // The caption itself stays what the file holds; only its picture is one line.
+    EXPECT_EQ(Main->tcTabs->TabCaption(1), "Два\r\nТри");
+
+    TFMove Move(Main->Pwd);
+    Move.EntryIndex = 0;
+    ModalAnswers.push_back([&](QDialog&) {
+        QStringList Shown;
+        for (int I = 0; I < Move.cbSecs->count(); ++I) Shown << Move.cbSecs->itemText(I);
+        EXPECT_TRUE(Shown.contains("Два Три")) << Shown.join('|').toStdString();
+        EXPECT_TRUE(Shown.contains("A B")) << Shown.join('|').toStdString();
+    });
+    ShowModal(Move);
 }
 
 } // namespace
